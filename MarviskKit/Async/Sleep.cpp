@@ -1,0 +1,41 @@
+#include "MarviskKit/Async/Sleep.h"
+
+#include <QTimer>
+#include <qcorosignal.h>
+
+#include <memory>
+
+namespace mvk {
+
+namespace {
+// Ends when either the timer fires or the token is cancelled.
+class SleepWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    void finish() { Q_EMIT done(); }
+Q_SIGNALS:
+    void done();
+};
+} // namespace
+
+QCoro::Task<void> sleepFor(std::chrono::nanoseconds duration, CancellationToken token)
+{
+    token.throwIfCancelled();
+    auto waiter = std::make_unique<SleepWaiter>();
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, waiter.get(), &SleepWaiter::finish);
+    token.onCancel(waiter.get(), [w = waiter.get()] { w->finish(); });
+    if (!token.isCancelled()) {
+        timer.start(std::chrono::duration_cast<std::chrono::milliseconds>(duration));
+        co_await qCoro(waiter.get(), &SleepWaiter::done);
+    }
+    timer.stop();
+    token.throwIfCancelled();
+}
+
+} // namespace mvk
+
+#include "Sleep.moc"

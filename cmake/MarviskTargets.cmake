@@ -1,0 +1,15 @@
+# Shared target settings: every target builds warning-free at this level.
+function(marvisk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+    -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
+  if(MARVISK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Collects the sources of a library folder; new files are picked up on the next build.
+function(marvisk_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+    ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

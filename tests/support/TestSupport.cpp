@@ -1,0 +1,15 @@
+#include "support/TestSupport.h"
+
+namespace mvk::test {
+
+QString testHome()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+QString examplePath(const QString &relative)
+{
+    return QStringLiteral(MARVISK_EXAMPLES_DIR "/") + relative;
+}
+
+} // namespace mvk::test
