@@ -84,6 +84,7 @@ public:
     int openConnections() const;
 
 Q_SIGNALS:
+    // Emitted before the answer is chosen, so a handler may still script it.
     void requestReceived(const mvk::standin::RecordedRequest &request);
     void connectionClosed(const QByteArray &rawPath);   // a client went away (lets an SSE test see the consumer closed it)
 
