@@ -2,11 +2,11 @@
 
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QWidget>
-#include <qcoronetworkreply.h>
+
+#include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/PendingReply.h"
 
 namespace mvk {
 
@@ -14,32 +14,37 @@ Q_LOGGING_CATEGORY(lcUpdater, "ai.marvisk.mac.updater")
 
 namespace {
 
-// Reads the feed under the byte limit; redirects are refused so the vetted address is the
-// only one ever read.
+// Reads the feed over the kit's session under the byte limit. An answer from any other
+// address than the vetted one (a followed redirect) counts as a failure.
 QCoro::Task<std::optional<QByteArray>> fetchFeed(QUrl url)
 {
-    static QNetworkAccessManager *manager = new QNetworkAccessManager;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setRawHeader("Accept", "application/rss+xml, application/xml;q=0.9, */*;q=0.1");
     request.setTransferTimeout(30'000);
-    QNetworkReply *reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > MacUpdater::feedByteLimit)
-            reply->abort();
-    });
-    co_await qCoro(reply).waitForFinished();
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        qCWarning(lcUpdater) << "feed check failed:" << reply->error() << "status" << status;
+    try {
+        PendingReply pending(noCacheSession()->get(request), CancellationToken::none());
+        co_await pending.head();
+        const int status = pending.status();
+        if (status < 200 || status > 299 || pending.reply()->url() != url
+            || pending.declaredLength() > MacUpdater::feedByteLimit) {
+            qCWarning(lcUpdater) << "feed check failed with status" << status;
+            pending.stop();
+            co_return std::nullopt;
+        }
+        QByteArray body;
+        while (co_await pending.readable()) {
+            body += pending.reply()->readAll();
+            if (body.size() > MacUpdater::feedByteLimit) {
+                qCWarning(lcUpdater) << "feed is larger than" << MacUpdater::feedByteLimit << "bytes";
+                pending.stop();
+                co_return std::nullopt;
+            }
+        }
+        co_return body;
+    } catch (const std::exception &error) {
+        qCWarning(lcUpdater) << "feed check failed:" << error.what();
         co_return std::nullopt;
     }
-    const QByteArray body = reply->readAll();
-    if (body.size() > MacUpdater::feedByteLimit)
-        co_return std::nullopt;
-    co_return body;
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace mvk {
@@ -111,17 +110,19 @@ TEST_F(UpdaterFeed, AnnouncesOnlyAVersionNewerThanOurs)
         {QStringLiteral("1.9.9"), UpdateCheckResult::Kind::upToDate},
     };
     MacUpdater updater(feedAddress(), QStringLiteral("2.0.0"));
-    QSignalSpy canCheck(&updater, &MacUpdater::canCheckForUpdatesChanged);
+    int canCheckChanges = 0;
+    QObject::connect(&updater, &MacUpdater::canCheckForUpdatesChanged, [&] { ++canCheckChanges; });
     for (const Case &c : cases) {
         serveVersion(c.served);
         const UpdateCheckResult result = test::run(updater.checkForUpdates());
         EXPECT_EQ(result.kind, c.expected) << c.served.toStdString();
-        if (c.expected == UpdateCheckResult::Kind::newerAvailable)
+        if (c.expected == UpdateCheckResult::Kind::newerAvailable) {
             EXPECT_EQ(result.newest.version, c.served);
+        }
         EXPECT_TRUE(updater.canCheckForUpdates());
     }
     // Each check turns checking off while it runs and on again after it.
-    EXPECT_EQ(canCheck.count(), 6);
+    EXPECT_EQ(canCheckChanges, 6);
     EXPECT_EQ(server.requestsTo(QStringLiteral("/appcast.xml")).size(), 3);
 }
 
