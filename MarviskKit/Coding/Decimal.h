@@ -56,7 +56,7 @@ public:
     friend std::partial_ordering operator<=>(const Decimal &a, const Decimal &b);
 
 private:
-    using U128 = unsigned __int128;
+    __extension__ typedef unsigned __int128 U128; // 38 digits fit; GCC and Clang both have it
     static Decimal make(bool negative, U128 coefficient, int exponent);
 
     U128 m_coefficient = 0; // < 10^38, no trailing zeros unless zero
