@@ -35,7 +35,8 @@ struct PEMemoStyledText {
     QList<Paragraph> paragraphs;
     QList<PEMemoTextStyle> styles;
 
-    void append(const QString &paragraphs, int style);
+    // Appends `paragraphText`, one paragraph per line of it, in `style`.
+    void append(const QString &paragraphText, int style);
 };
 
 // The whole PDF, or throws PEMemoError (pdfCreation). Nothing partial is returned.
