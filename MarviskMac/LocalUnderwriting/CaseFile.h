@@ -1,0 +1,43 @@
+#pragma once
+// The stored form of one underwriting case and its JSON coding. Keys are written in
+// declaration order, read in any order; money keeps its exact decimal text.
+#include "MarviskMac/LocalUnderwriting/PEDataRoom.h"
+#include "MarviskMac/LocalUnderwriting/PEForecast.h"
+#include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace mvk {
+
+struct ScenarioRevision
+{
+    QUuid decisionID;
+    PEForecastInputs inputs;
+    QString author;
+    ReferenceTime savedAt;
+
+    friend bool operator==(const ScenarioRevision &, const ScenarioRevision &) = default;
+};
+
+struct CaseFile
+{
+    PEDataRoom room;
+    bool analyzed = false;
+    QList<PEQoEDecision> decisions;                   // oldest first
+    std::optional<QList<ScenarioRevision>> scenarios; // absent until the first save
+
+    friend bool operator==(const CaseFile &, const CaseFile &) = default;
+};
+
+// Compact JSON, keys in declaration order, "scenarios" left out when absent.
+QByteArray encodeCaseFile(const CaseFile &caseFile);
+// Throws CaseDecodingError when the bytes are not a readable case record.
+CaseFile decodeCaseFile(const QByteArray &json);
+
+// The room as compact JSON with every object's keys sorted: the identifier's input.
+QByteArray encodeRoomSortedKeys(const PEDataRoom &room);
+
+} // namespace mvk
