@@ -271,6 +271,19 @@ TEST_F(StandinServerTest, LyingLengthsAndDroppedConnections)
     silent.dropConnection = true;
     server.enqueue("GET", "/silent", silent);
     EXPECT_NE(send("GET", "/silent").error, QNetworkReply::NoError);
+
+    // An answer that never comes: the request is logged and the client's abort is seen.
+    ScriptedResponse never;
+    never.status = 0;
+    server.setResponse("GET", "/never", never);
+    QList<QByteArray> closed;
+    QObject::connect(&server, &StandinServer::connectionClosed, [&](const QByteArray &path) { closed.append(path); });
+    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(server.baseUrl().toString() + "/never")));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/never").isEmpty(); }));
+    EXPECT_FALSE(reply->isFinished());
+    reply->abort();
+    reply->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return closed.contains("/never"); }));
 }
 
 TEST_F(StandinServerTest, ConversationStreamNeedsTheStreamTokenAndKeepsItsLineEndings)

@@ -138,6 +138,15 @@ HttpRequestReader::Status HttpRequestReader::readHead(QByteArray &buffer)
     return Status::NeedMore;
 }
 
+bool HttpRequestReader::takeBodyBytes(QByteArray &buffer)
+{
+    const qint64 n = std::min<qint64>(m_remaining, buffer.size());
+    m_request.body += buffer.left(n);
+    buffer.remove(0, n);
+    m_remaining -= n;
+    return m_remaining == 0;
+}
+
 HttpRequestReader::Status HttpRequestReader::read(QByteArray &buffer)
 {
     for (;;) {
@@ -150,16 +159,11 @@ HttpRequestReader::Status HttpRequestReader::read(QByteArray &buffer)
                 return s;
             break;
         }
-        case Phase::Body: {
-            const qint64 n = std::min<qint64>(m_remaining, buffer.size());
-            m_request.body += buffer.left(n);
-            buffer.remove(0, n);
-            m_remaining -= n;
-            if (m_remaining > 0)
+        case Phase::Body:
+            if (!takeBodyBytes(buffer))
                 return Status::NeedMore;
             m_continuePending = false;
             return Status::Ready;
-        }
         case Phase::ChunkSize: {
             QByteArray line;
             if (!takeLine(buffer, line))
@@ -176,16 +180,11 @@ HttpRequestReader::Status HttpRequestReader::read(QByteArray &buffer)
             m_phase = size == 0 ? Phase::ChunkTrailer : Phase::ChunkData;
             break;
         }
-        case Phase::ChunkData: {
-            const qint64 n = std::min<qint64>(m_remaining, buffer.size());
-            m_request.body += buffer.left(n);
-            buffer.remove(0, n);
-            m_remaining -= n;
-            if (m_remaining > 0)
+        case Phase::ChunkData:
+            if (!takeBodyBytes(buffer))
                 return Status::NeedMore;
             m_phase = Phase::ChunkDataEnd;
             break;
-        }
         case Phase::ChunkDataEnd: {
             QByteArray line;
             if (!takeLine(buffer, line))

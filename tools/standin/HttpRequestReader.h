@@ -26,6 +26,7 @@ private:
     Status fail(int status, const char *text);
     Status readHead(QByteArray &buffer);
     bool parseHead(const QList<QByteArray> &lines);
+    bool takeBodyBytes(QByteArray &buffer); // true once the awaited bytes are all in
 
     Phase m_phase = Phase::Head;
     RecordedRequest m_request;

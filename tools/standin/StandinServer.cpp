@@ -134,6 +134,16 @@ ScriptedResponse ScriptedResponse::error(int status, const QString &detail)
     return json(status, compact(QJsonObject{{QStringLiteral("detail"), detail}}));
 }
 
+ScriptedResponse ScriptedResponse::eventStream(const QList<QByteArray> &lines, const QByteArray &ending,
+                                               std::chrono::milliseconds interval)
+{
+    ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    for (const QByteArray &line : lines)
+        r.chunks.append(Chunk{r.chunks.isEmpty() ? std::chrono::milliseconds{0} : interval, line + ending});
+    return r;
+}
+
 struct StandinServer::Connection {
     QTcpSocket *socket = nullptr;
     QByteArray buffer;
@@ -366,6 +376,8 @@ void StandinServer::respond(const std::shared_ptr<Connection> &c, ScriptedRespon
         return;
     }
     const bool streamed = !r.chunks.isEmpty();
+    if (r.status <= 0 && !r.dropConnection && !streamed)
+        return; // a server that never answers: the connection stays busy until the client leaves
     const bool lengthLies = r.contentLength && *r.contentLength != r.body.size();
     const bool close = !keepAlive || streamed || lengthLies || r.dropConnection;
     if (r.status > 0) {
@@ -644,14 +656,8 @@ ScriptedResponse StandinServer::conversationStream(const RecordedRequest &reques
     const auto user = verifyToken(request.queryItem("token"), "sse");
     if (!user || !m_workspace.userById(*user))
         return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
-    ScriptedResponse r;
-    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-    for (const QByteArray &line : m_workspace.sseLines)
-        r.chunks.append(Chunk{r.chunks.isEmpty() ? std::chrono::milliseconds{0} : m_workspace.sseLineInterval,
-                              line + m_workspace.sseLineEnding});
-    if (r.chunks.isEmpty())
-        r.body = QByteArray(); // an empty stream: head only, then close
-    return r;
+    return ScriptedResponse::eventStream(m_workspace.sseLines, m_workspace.sseLineEnding,
+                                         m_workspace.sseLineInterval);
 }
 
 ScriptedResponse StandinServer::upload(const QString &dealId, const RecordedRequest &request)

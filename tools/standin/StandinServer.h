@@ -30,7 +30,7 @@ struct Chunk {
 };
 
 struct ScriptedResponse {
-    int status = 200;               // 0: write no head at all (with dropConnection: a dropped request)
+    int status = 200;               // 0: write nothing; with dropConnection the connection is dropped, else it never answers
     QList<QPair<QByteArray, QByteArray>> headers;  // e.g. Content-Type, Content-Disposition
     QByteArray body;
     std::chrono::milliseconds delay{0};            // before the head is written
@@ -43,6 +43,9 @@ struct ScriptedResponse {
     static ScriptedResponse json(int status, const QByteArray &body);
     // `{"detail": text}` with the given status, as the workspace reports failures.
     static ScriptedResponse error(int status, const QString &detail);
+    // A "text/event-stream" answer flushing each line (plus `ending`) on its own, `interval` apart.
+    static ScriptedResponse eventStream(const QList<QByteArray> &lines, const QByteArray &ending = "\n",
+                                        std::chrono::milliseconds interval = std::chrono::milliseconds{0});
 };
 
 class StandinServer : public QObject {
@@ -81,6 +84,7 @@ public:
     int openConnections() const;
 
 Q_SIGNALS:
+    // Emitted before the answer is chosen, so a handler may still script it.
     void requestReceived(const mvk::standin::RecordedRequest &request);
     void connectionClosed(const QByteArray &rawPath);   // a client went away (lets an SSE test see the consumer closed it)
 
