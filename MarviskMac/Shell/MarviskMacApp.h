@@ -35,9 +35,15 @@ public:
     static inline const QString underwritingWindowId = QStringLiteral("pe-qoe-demo");
     static inline const QString settingsWindowId = QStringLiteral("settings");
 
+    // What the build declares: its version and its update feed ("SUFeedURL").
+    struct BuildInfo {
+        QString version;
+        QVariant declaredFeed;
+    };
+
     // The program entry: reads the command line, hands it to a running instance (and
     // returns at once) or builds the application and runs it until it quits.
-    static int run(int argc, char **argv);
+    static int run(int argc, char **argv, const BuildInfo &build);
 
     // The start-up sequence; creates no window yet. `declaredFeed` is the build's feed.
     explicit MarviskMacApp(MacAppEnvironment environment, QVariant declaredFeed = QVariant(),
