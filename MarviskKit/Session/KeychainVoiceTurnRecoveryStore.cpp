@@ -1,5 +1,6 @@
 #include "MarviskKit/Session/KeychainVoiceTurnRecoveryStore.h"
 
+#include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Session/AsyncMutex.h"
 #include "MarviskKit/Session/KeychainAccess.h"
 #include "MarviskKit/Session/KeychainError.h"
@@ -15,31 +16,6 @@ AsyncMutex &voiceTurnLock()
     return lock;
 }
 
-// A JSON string as the compact writer of the original format puts it: quote, backslash
-// and solidus escaped, control characters as short escapes or \u00xx, the rest as is.
-void appendJSONString(QString &out, const QString &text)
-{
-    out.append(QLatin1Char('"'));
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out.append(QLatin1String("\\\"")); break;
-        case '\\': out.append(QLatin1String("\\\\")); break;
-        case '/': out.append(QLatin1String("\\/")); break;
-        case '\b': out.append(QLatin1String("\\b")); break;
-        case '\f': out.append(QLatin1String("\\f")); break;
-        case '\n': out.append(QLatin1String("\\n")); break;
-        case '\r': out.append(QLatin1String("\\r")); break;
-        case '\t': out.append(QLatin1String("\\t")); break;
-        default:
-            if (c.unicode() < 0x20)
-                out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
-            else
-                out.append(c);
-        }
-    }
-    out.append(QLatin1Char('"'));
-}
-
 KeychainError readFailed(int code)
 {
     return KeychainError(code, QStringLiteral("Voice turn recovery read failed"));
@@ -52,14 +28,9 @@ KeychainVoiceTurnRecoveryStore::KeychainVoiceTurnRecoveryStore(QString service) 
 QString KeychainVoiceTurnRecoveryStore::pendingTurnAccount(const QString &serverID, const QString &userID,
                                                            const QString &dealID)
 {
-    QString json = QStringLiteral("[");
-    appendJSONString(json, serverID);
-    json.append(QLatin1Char(','));
-    appendJSONString(json, userID);
-    json.append(QLatin1Char(','));
-    appendJSONString(json, dealID);
-    json.append(QLatin1Char(']'));
-    return QString::fromLatin1(json.toUtf8().toBase64());
+    // The plain coders write compact JSON with "/" escaped as "\/", as this format wants.
+    const QByteArray json = encode(QList<QString>{serverID, userID, dealID}, Options::plain());
+    return QString::fromLatin1(json.toBase64());
 }
 
 QCoro::Task<std::optional<PendingVoiceTurn>>
@@ -73,7 +44,7 @@ KeychainVoiceTurnRecoveryStore::readUnlocked(QString service, QString serverID, 
         throw readFailed(int(found.error));
     if (found.data.isEmpty())
         throw KeychainError(KeychainError::decodeFailed, QStringLiteral("Voice turn recovery data was malformed"));
-    PendingVoiceTurn turn = decodePendingVoiceTurn(found.data);
+    PendingVoiceTurn turn = decode<PendingVoiceTurn>(found.data, Options::plain());
     if (turn.serverID != serverID || turn.userID != userID || turn.dealID != dealID)
         throw KeychainError(KeychainError::decodeFailed,
                             QStringLiteral("Voice turn recovery scope did not match its Keychain account"));
@@ -99,7 +70,7 @@ QCoro::Task<void> KeychainVoiceTurnRecoveryStore::insertPendingTurn(PendingVoice
         throw KeychainError(KeychainError::duplicateItem,
                             QStringLiteral("Recover the pending voice turn before starting another"));
     }
-    const QByteArray data = encodePendingVoiceTurn(turn);
+    const QByteArray data = encode(turn, Options::plain());
     const QString account = pendingTurnAccount(turn.serverID, turn.userID, turn.dealID);
     const KeychainResult added = co_await keychain::write(service, account, data);
     if (!added.ok())

@@ -1,8 +1,12 @@
 #pragma once
-// One unconfirmed voice turn and its scope. Coded with plain keys (the field names
-// themselves), not the API's snake_case.
+// One unconfirmed voice turn and its scope. Stored with the plain coders, so the JSON keys
+// are the field names themselves.
+#include "MarviskKit/Coding/CodingFields.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <tuple>
 
 namespace mvk {
 
@@ -14,11 +18,13 @@ struct PendingVoiceTurn
     QString sessionID;
     QString clientTurnID;
 
-    bool operator==(const PendingVoiceTurn &) const = default;
+    friend bool operator==(const PendingVoiceTurn &, const PendingVoiceTurn &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("serverID", &PendingVoiceTurn::serverID), field("userID", &PendingVoiceTurn::userID),
+                          field("dealID", &PendingVoiceTurn::dealID), field("sessionID", &PendingVoiceTurn::sessionID),
+                          field("clientTurnID", &PendingVoiceTurn::clientTurnID)};
+    }
 };
-
-QByteArray encodePendingVoiceTurn(const PendingVoiceTurn &turn);
-// Throws the JSON layer's DecodingError.
-PendingVoiceTurn decodePendingVoiceTurn(const QByteArray &data);
 
 } // namespace mvk

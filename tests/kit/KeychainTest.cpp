@@ -1,5 +1,6 @@
 // Against the real Secret Service of the test session; each test uses a service name of
 // its own, so parallel runs never meet.
+#include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Session/KeychainAccess.h"
 #include "MarviskKit/Session/KeychainError.h"
 #include "MarviskKit/Session/KeychainManager.h"
@@ -142,12 +143,20 @@ TEST_F(VoiceTurnStore, AnItemNamingAnotherScopeFailsEveryOperation)
     foreign.dealID = "elsewhere";
     const QString account = KeychainVoiceTurnRecoveryStore::pendingTurnAccount(turn.serverID, turn.userID, turn.dealID);
     written.push_back(turn);
-    ASSERT_TRUE(test::run(keychain::write(store.service(), account, encodePendingVoiceTurn(foreign))).ok());
+    ASSERT_TRUE(test::run(keychain::write(store.service(), account, encode(foreign, Options::plain()))).ok());
 
     QString description;
     EXPECT_EQ(errorCode(store.insertPendingTurn(turn), &description), KeychainError::decodeFailed);
     EXPECT_EQ(description, "Voice turn recovery scope did not match its Keychain account");
     EXPECT_EQ(errorCode(store.deletePendingTurn(turn)), KeychainError::decodeFailed);
+}
+
+TEST_F(VoiceTurnStore, AStoredRecordThatDoesNotDecodeFailsWithTheDecodingError)
+{
+    const QString account = KeychainVoiceTurnRecoveryStore::pendingTurnAccount(turn.serverID, turn.userID, turn.dealID);
+    written.push_back(turn);
+    ASSERT_TRUE(test::run(keychain::write(store.service(), account, R"({"serverID":"https://api.example"})")).ok());
+    EXPECT_THROW(read(turn), DecodingError);
 }
 
 TEST(VoiceTurnAccount, IsBase64OfCompactJSONWithEscapedSolidus)
