@@ -14,37 +14,32 @@
 
 namespace mvk {
 
-Q_LOGGING_CATEGORY(lcLive, "ai.marvisk.mac.live")
+Q_LOGGING_CATEGORY(lcLiveWiring, "ai.marvisk.mac.livewiring")
 
 std::shared_ptr<UserDefaults> makeDefaults(const MacAppEnvironment &environment)
 {
     return std::make_shared<UserDefaults>(UserDefaults::standardPath(environment.settingsFileName()));
 }
 
-MacAppModel *makeLive(const MacAppEnvironment &environment, QObject *parent)
+std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, const QString &keychainService)
 {
     clearURLCache();
-    // Exports of earlier runs; folders a running instance still holds are kept.
+    // Neither clean-up can stop the start.
     try {
-        PrivateDirectory::removeStale(QString::fromLatin1(citedExportPrefix));
+        PrivateDirectory::removeStale(QStringLiteral("mvk-cited-"));
     } catch (const std::exception &error) {
-        qCWarning(lcLive) << "stale exports not removed:" << error.what();
+        qCWarning(lcLiveWiring) << "stale exports were not removed:" << error.what();
     }
 
-    auto apiClient = std::make_shared<APIClient>(environment.apiBaseURL(), noCacheSession());
-    auto authService = std::make_shared<AuthService>(
-        apiClient,
-        std::make_shared<KeychainManager>(KeychainManager::defaultService, environment.keychainAccount()),
+    auto api = std::make_shared<APIClient>(environment.apiBaseURL(), noCacheSession());
+    auto auth = std::make_shared<AuthService>(
+        api, std::make_shared<KeychainManager>(keychainService, environment.keychainAccount()),
         std::make_shared<KeychainVoiceTurnRecoveryStore>(environment.voiceTurnKeychainService()));
-    // placeholder: the SSE client lands with the conversation engine's stream client.
-    std::shared_ptr<SSEClient> sseClient;
-    auto *model = new MacAppModel(environment, apiClient, authService, sseClient, makeDefaults(environment),
-                                  [](const QUrl &url) {
-                                      if (!QDesktopServices::openUrl(url))
-                                          qCWarning(lcLive) << "no application opened an exported file";
-                                  },
-                                  parent);
-    return model;
+    // placeholder: the SSE client over noCacheSession() lands with the event-stream client.
+    // placeholder: the file uploader (apiBaseURL, noCacheSession(), 300 s) lands with the documents issue.
+    return std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), nullptr,
+                                         makeDefaults(environment),
+                                         [](const QUrl &url) { QDesktopServices::openUrl(url); });
 }
 
 } // namespace mvk

@@ -1,8 +1,10 @@
 #pragma once
-// The one factory of the live object graph: the shared session, the API client, the
-// authentication service with its keyring stores, the SSE client, the settings store and
-// the root model, for one environment. Called once at start-up.
+// Builds the live object graph once at start-up: the shared network session, the API
+// client, the authentication service with its keyring stores, the user-defaults store
+// and the root model, all for one environment.
 #include "MarviskMac/Shell/MacAppEnvironment.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -11,15 +13,14 @@ namespace mvk {
 class MacAppModel;
 class UserDefaults;
 
-// Clears the shared URL cache and removes cited-file exports of earlier runs (never those
-// of another running instance) before it builds anything.
-MacAppModel *makeLive(const MacAppEnvironment &environment, QObject *parent = nullptr);
-
-// The settings store of an environment (its own file, so a local run never touches the
-// hosted environments' records).
+// The settings file of the environment: the hosted environments share
+// "~/.config/Marvisk/marvisk.ini"; the local one has a file of its own.
 std::shared_ptr<UserDefaults> makeDefaults(const MacAppEnvironment &environment);
 
-// The folder-name prefix of cited-file exports.
-inline constexpr const char *citedExportPrefix = "mvk-cited-";
+// Empties the shared URL cache and removes cited-file exports that earlier runs left in
+// the private directory, then builds the graph. The token lives in `keychainService`
+// under the environment's own account. Main thread; starts no request.
+std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment,
+                                      const QString &keychainService = QStringLiteral("ai.marvisk.Marvisk"));
 
 } // namespace mvk
