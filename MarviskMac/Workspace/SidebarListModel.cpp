@@ -6,6 +6,8 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Workspace/ModelObservation.h"
 
+#include <QSize>
+
 #include <algorithm>
 
 namespace mvk {

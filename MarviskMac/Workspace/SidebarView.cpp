@@ -8,7 +8,6 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
-#include "MarviskMac/Shell/MarviskMacApp.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
@@ -222,7 +221,7 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
     });
     connect(m_underwriting, &QAbstractButton::clicked, this, [this] {
         if (m_openWindow)
-            m_openWindow(MarviskMacApp::underwritingWindowId);
+            m_openWindow(kUnderwritingWindowId);
     });
 
     m_rows = new SidebarListModel(app, this);
@@ -245,7 +244,7 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
     stack->addWidget(m_footer);
     connect(m_footer, &AccountFooter::settingsRequested, this, [this] {
         if (m_openWindow)
-            m_openWindow(MarviskMacApp::settingsWindowId);
+            m_openWindow(kSettingsWindowId);
     });
 
     DealsModel *deals = app->deals();

@@ -42,6 +42,10 @@ protected:
     bool viewportEvent(QEvent *event) override;
 };
 
+// The scene windows the sidebar opens through the open-window action.
+inline const QString kUnderwritingWindowId = QStringLiteral("pe-qoe-demo");
+inline const QString kSettingsWindowId = QStringLiteral("settings");
+
 class SidebarView : public QWidget
 {
     Q_OBJECT

@@ -26,15 +26,6 @@ QString midSentenceTitle(const QString &title)
     return title.left(firstLength).toLower() + title.mid(firstLength);
 }
 
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 QString truncatedTitle(const QString &text, qsizetype maxCharacters)
 {
     if (maxCharacters <= 0)

@@ -13,9 +13,6 @@ namespace mvk {
 // letter in it upper-case: "IC package", "DCF valuation", "3D model", "2024 plan").
 QString midSentenceTitle(const QString &title);
 
-// The number of grapheme clusters in `text`.
-qsizetype graphemeCount(const QString &text);
-
 // `text` whole when it has at most `maxCharacters` grapheme clusters; otherwise its first
 // `maxCharacters` − 1 clusters followed by "…".
 QString truncatedTitle(const QString &text, qsizetype maxCharacters);

@@ -4,6 +4,7 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
+#include "MarviskMac/Shell/PerDealModel.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"

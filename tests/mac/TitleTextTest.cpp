@@ -1,3 +1,4 @@
+#include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
 #include "MarviskMac/Workspace/TitleText.h"
 
 #include <gtest/gtest.h>
