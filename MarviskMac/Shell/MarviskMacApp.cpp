@@ -148,7 +148,8 @@ int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 MarviskMacApp::MarviskMacApp(MacAppEnvironment environment, QVariant declaredFeed, QObject *parent)
     : QObject(parent)
 {
-    m_app = makeLive(environment, this);
+    m_appOwner = makeLive(environment);
+    m_app = m_appOwner.get();
     m_updater = MacUpdater::makeUpdater(declaredFeed, QCoreApplication::applicationVersion(), this);
     m_underwriting = new PEQoEDemoModel(underwritingFolder(), loginName(), this);
     m_appearanceStore = m_app->defaults();

@@ -1,6 +1,7 @@
 #include "MarviskMac/Shell/WorkspacePlaceholderView.h"
 
 #include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/MacAppModel.h"

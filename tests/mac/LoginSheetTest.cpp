@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        app.reset(makeLive(*MacAppEnvironment::local(server.baseUrl().toString())));
+        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
         window.setCentralWidget(view = new WorkspacePlaceholderView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));
         commands = new MarviskCommands(app.get(), nullptr, {}, &window);
