@@ -62,9 +62,12 @@ void WorkspacePlaceholderView::showEvent(QShowEvent *event)
 
 QCoro::Task<void> WorkspacePlaceholderView::startOnce()
 {
+    QPointer<WorkspacePlaceholderView> self(this);
     QPointer<MacAppModel> app = m_app;
     if (app)
         co_await app->start();
+    if (self)
+        m_startFinished = true;
 }
 
 void WorkspacePlaceholderView::followState()
