@@ -1,5 +1,7 @@
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
+#include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 #include "support/TestSupport.h"
@@ -288,4 +290,23 @@ TEST_F(PEQoEDemoModelTest, StoreFailureLeavesTheModelAsItWas)
     EXPECT_EQ(*model.current(), before);
     model.saveScenario(5, 600000, 100000000);
     EXPECT_FALSE(model.current()->scenarios);
+}
+
+// The offline road end to end: a case package opened, a scenario saved, its memo drawn.
+TEST_F(PEQoEDemoModelTest, SamplePackageReachesAMemoPDF)
+{
+    const QString packagePath = dir.path() + QStringLiteral("/Sample.mvkunderwriting");
+    copyRoom(test::examplePath("Sample.mvkunderwriting"), packagePath);
+    open(packagePath);
+    ASSERT_FALSE(model.errorMessage()) << error().toStdString();
+    ASSERT_TRUE(model.finding());
+    model.saveScenario(5, 600000, 100000000);
+    ASSERT_TRUE(model.savedScenario());
+
+    const PEInvestmentMemo memo = buildInvestmentMemo(model.current()->room, model.current()->decisions.last(),
+                                                      QDateTime(QDate(2025, 1, 2), QTime(9, 30), Qt::UTC),
+                                                      model.savedScenario()->inputs);
+    EXPECT_EQ(memo.title, QStringLiteral("Investment Committee Underwriting Memorandum — Harbor Point Logistics"));
+    EXPECT_EQ(memo.sections.size(), 9);
+    EXPECT_TRUE(renderMemoPDF(memo).startsWith("%PDF-"));
 }
