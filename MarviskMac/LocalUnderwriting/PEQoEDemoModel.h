@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <variant>
 
 namespace mvk {
 
@@ -59,9 +60,15 @@ private:
         PEDataRoom room;
         QList<PEQoEDecision> imported;
     };
+    // The background read; touches no model state.
     static OpenedRoom openDataRoomFolder(const QUrl &url);
-    void applyOpened(const QUrl &url, const OpenedRoom &opened);
+    using ReadOutcome = std::variant<OpenedRoom, QString>; // the room, or the failure's text
+    static ReadOutcome readInBackground(QUrl url);
+    // Steps of an open after the read, on the main thread. Throws.
+    void adoptOpenedRoom(const QUrl &url, const OpenedRoom &opened);
     void applyCase(const CaseFile &caseFile, const QString &identifier);
+    // Writes the changed case, then shows it.
+    void storeAndShow(const CaseFile &changed);
 
     void setCurrent(std::optional<CaseFile> value);
     void setCaseIdentifier(std::optional<QString> value);
