@@ -1,0 +1,135 @@
+#pragma once
+// The local stand-in workspace server: HTTP/1.1 on 127.0.0.1 over QTcpServer, so tests can
+// script answers per route (status, body, delays, streamed chunks, wrong lengths, dropped
+// connections) and assert on every request it received. A WebSocket echo runs beside it.
+#include "standin/MultipartParser.h"
+#include "standin/RecordedRequest.h"
+#include "standin/SampleWorkspace.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocketServer;
+
+namespace mvk::standin {
+
+struct Chunk {
+    std::chrono::milliseconds delay{0};
+    QByteArray bytes;
+};
+
+struct ScriptedResponse {
+    int status = 200;               // 0: write nothing; with dropConnection the connection is dropped, else it never answers
+    QList<QPair<QByteArray, QByteArray>> headers;  // e.g. Content-Type, Content-Disposition
+    QByteArray body;
+    std::chrono::milliseconds delay{0};            // before the head is written
+    QList<Chunk> chunks;        // non-empty: head without Content-Length, then each chunk flushed after its delay, then close
+    std::optional<qint64> contentLength;           // overrides the Content-Length header (may lie)
+    bool dropConnection = false;                   // close abruptly after what was written
+    bool holdOpen = false;                         // after the chunks, keep the connection open until the client closes
+
+    // A JSON answer ("application/json") with the given status.
+    static ScriptedResponse json(int status, const QByteArray &body);
+    // `{"detail": text}` with the given status, as the workspace reports failures.
+    static ScriptedResponse error(int status, const QString &detail);
+    // A "text/event-stream" answer flushing each line (plus `ending`) on its own, `interval` apart.
+    static ScriptedResponse eventStream(const QList<QByteArray> &lines, const QByteArray &ending = "\n",
+                                        std::chrono::milliseconds interval = std::chrono::milliseconds{0});
+};
+
+class StandinServer : public QObject {
+    Q_OBJECT
+public:
+    explicit StandinServer(QObject *parent = nullptr);   // loads the sample workspace
+    ~StandinServer() override;
+
+    bool listen(quint16 port = 0);                       // 127.0.0.1 only
+    quint16 port() const;
+    QUrl baseUrl() const;          // "http://127.0.0.1:<port>" (no trailing slash)
+    QUrl webSocketUrl() const;     // ws echo address
+
+    // One-shot answers for an exact path (no query; matched against the path as sent or
+    // percent-decoded), used in order before the built-in route. An empty method matches any.
+    void enqueue(const QByteArray &method, const QString &path, ScriptedResponse r);
+    // Answers every time until cleared (after the queue is used up).
+    void setResponse(const QByteArray &method, const QString &path, ScriptedResponse r);
+    void clearScripts();
+
+    QList<RecordedRequest> requests() const;
+    // The recorded requests for one path (as sent or percent-decoded), in order.
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    void clearRequests();
+    QList<RecordedUpload> uploads() const;
+    std::optional<RecordedUpload> lastUpload() const;
+
+    void setClock(std::function<QDateTime()> clock);   // token expiry is judged by this clock
+    QDateTime now() const;
+    QString issueToken(const QString &userId, const QDateTime &expiresAt) const; // JWT-shaped, payload has "sub" and numeric "exp"
+    QString issueStreamToken(const QString &userId, const QDateTime &expiresAt) const; // for the event stream only
+    SampleWorkspace &workspace();                      // users (with passwords), deals, conversations, files, sse events — editable by tests
+    const SampleWorkspace &workspace() const;
+
+    // Connections currently open (HTTP only).
+    int openConnections() const;
+
+Q_SIGNALS:
+    // Emitted before the answer is chosen, so a handler may still script it.
+    void requestReceived(const mvk::standin::RecordedRequest &request);
+    void connectionClosed(const QByteArray &rawPath);   // a client went away (lets an SSE test see the consumer closed it)
+
+private:
+    struct Connection;
+
+    void onNewConnection();
+    void onReadyRead(const std::shared_ptr<Connection> &c);
+    void processBuffer(const std::shared_ptr<Connection> &c);
+    ScriptedResponse answer(const RecordedRequest &request);
+    std::optional<ScriptedResponse> takeScript(const RecordedRequest &request);
+    void respond(const std::shared_ptr<Connection> &c, ScriptedResponse r, bool keepAlive);
+    void writeChunk(const std::shared_ptr<Connection> &c, int index);
+    void finish(const std::shared_ptr<Connection> &c);
+    void closeConnection(const std::shared_ptr<Connection> &c, bool abruptly);
+
+    // Built-in routes.
+    std::optional<QString> bearerUser(const RecordedRequest &request, ScriptedResponse *refusal) const;
+    std::optional<QString> verifyToken(const QByteArray &token, const QByteArray &scope) const;
+    QString signToken(const QString &userId, const QDateTime &expiresAt, const QByteArray &scope) const;
+    ScriptedResponse login(const RecordedRequest &request);
+    ScriptedResponse deals() const;
+    ScriptedResponse conversations(const QString &dealId, const RecordedRequest &request) const;
+    ScriptedResponse conversationStream(const RecordedRequest &request) const;
+    ScriptedResponse upload(const QString &dealId, const RecordedRequest &request);
+    ScriptedResponse files(const QString &dealId) const;
+    ScriptedResponse download(const QString &dealId, const QString &fileId) const;
+    ScriptedResponse workItems(const QString &dealId, const RecordedRequest &request) const;
+
+    QTcpServer *m_server = nullptr;
+    QWebSocketServer *m_webSockets = nullptr;
+    QHash<QTcpSocket *, std::shared_ptr<Connection>> m_connections;
+    struct Script {
+        QByteArray method;
+        QString path;
+        QList<ScriptedResponse> queue;
+        std::optional<ScriptedResponse> fallback;
+    };
+    QList<Script> m_scripts;
+    QList<RecordedRequest> m_requests;
+    QList<RecordedUpload> m_uploads;
+    SampleWorkspace m_workspace;
+    std::function<QDateTime()> m_clock;
+    QByteArray m_secret;
+    int m_uploadCounter = 0;
+};
+
+} // namespace mvk::standin
