@@ -139,6 +139,8 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     });
     connect(m_signIn, &QPushButton::clicked, this, &LoginSheet::startSignIn);
 
+    // Whoever focuses the sheet (its presenter) lands in the Email field.
+    setFocusProxy(m_email);
     setTabOrder(m_email, m_password);
     setTabOrder(m_password, m_signIn);
     setTabOrder(m_signIn, m_openLocal);
