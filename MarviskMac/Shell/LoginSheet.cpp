@@ -117,6 +117,14 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     errorRow->addWidget(m_errorText, 1);
     column->addWidget(m_errorLine);
 
+    // A sign-out whose stored token the keyring kept: said here, where the next sign-in starts.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("login-notice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setFont(MacTheme::font(ThemeFont::caption));
+    column->addWidget(m_notice);
+
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     m_spinner = new BusySpinner(this);
@@ -145,8 +153,10 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     setTabOrder(m_password, m_signIn);
     setTabOrder(m_signIn, m_openLocal);
 
-    if (m_auth)
+    if (m_auth) {
         connect(m_auth, &AuthModel::stateChanged, this, &LoginSheet::followState);
+        connect(m_auth, &AuthModel::signOutNoticeChanged, this, &LoginSheet::followState);
+    }
     connect(&MacTheme::instance(), &MacTheme::changed, this, &LoginSheet::applyTheme);
     applyTheme();
     followState();
@@ -188,6 +198,7 @@ void LoginSheet::applyTheme()
     tint(m_title, theme.color(ThemeColor::text));
     tint(m_subtitle, theme.color(ThemeColor::textSecondary));
     tint(m_errorText, theme.color(ThemeColor::text));
+    tint(m_notice, theme.color(ThemeColor::textSecondary));
     tint(m_openLocal, theme.color(ThemeColor::accentStrong));
     update();
 }
@@ -202,6 +213,9 @@ void LoginSheet::followState()
     m_spinner->setVisible(signingIn);
     m_errorText->setText(failed ? state.message() : QString());
     m_errorLine->setVisible(failed);
+    const QString notice = m_auth ? m_auth->signOutNotice() : QString();
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
     if (layout())
         layout()->activate();
     resize(sizeHint());

@@ -264,9 +264,14 @@ void MarviskMacApp::openWindow(const QString &id)
     }
     if (!window)
         return;
+    const bool firstShow = !window->isVisible() && id == mainWindowId && !m_mainWindowShown;
     window->show();
     window->raise();
     window->activateWindow();
+    if (firstShow) {
+        m_mainWindowShown = true;
+        qCInfo(lcApp) << "main window shown";
+    }
     if (id == mainWindowId && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn)
         qCInfo(lcApp) << "signed in; main window shown";
 }

@@ -92,6 +92,7 @@ private:
     QPointer<QMainWindow> m_underwritingWindow;
     QPointer<QWidget> m_settingsWindow;
     MarviskCommands *m_commands = nullptr; // lives with the main window
+    bool m_mainWindowShown = false;
 };
 
 } // namespace mvk
