@@ -95,6 +95,10 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    for (QLineEdit *edit : {m_email, m_password}) {
+        edit->setFont(MacTheme::font(ThemeFont::body));
+        edit->setMinimumHeight(28);
+    }
     fields->addWidget(m_email);
     fields->addWidget(m_password);
     column->addWidget(m_fields);
@@ -132,6 +136,7 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_openLocal = new QPushButton(QStringLiteral("Open local underwriting"), this);
     m_openLocal->setObjectName(QStringLiteral("login-open-local"));
     m_openLocal->setFlat(true);
+    m_openLocal->setFont(MacTheme::font(ThemeFont::body));
     m_openLocal->setCursor(Qt::PointingHandCursor);
     m_signIn = new MacPrimaryButton(QStringLiteral("Sign In"), this);
     m_signIn->setObjectName(QStringLiteral("login-sign-in"));
