@@ -547,7 +547,7 @@ template <typename T> size_t hashValue(const T &value, size_t seed)
 
 // qHash for every coded record: all coded fields in declaration order, absent optionals
 // marked apart from present ones.
-template <CodedRecord T> size_t qHash(const T &record, size_t seed = 0)
+template <CodedRecord T> size_t qHash(const T &record, size_t seed)
 {
     return detail::hashValue(record, seed);
 }

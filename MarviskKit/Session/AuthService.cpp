@@ -39,18 +39,6 @@ AuthError loginFailure(const APIError &error)
     return AuthError::loginFailed(QStringLiteral("Login failed (HTTP %1).").arg(error.status()));
 }
 
-// A 2xx body as the requested record; a failure is logged by record name (never the body:
-// an auth answer holds the token) and passed on unchanged.
-template <typename T> T decodeAnswer(const QByteArray &body, const char *recordName)
-{
-    try {
-        return decode<T>(body);
-    } catch (const DecodingError &error) {
-        qCCritical(lcAuth, "Decoding %s failed: %s", recordName, qUtf8Printable(error.description()));
-        throw;
-    }
-}
-
 } // namespace
 
 AuthService::AuthService(std::shared_ptr<APIClient> apiClient, std::shared_ptr<TokenStoring> keychain,
@@ -87,12 +75,14 @@ QCoro::Task<void> AuthService::login(QString email, QString password, Cancellati
     QPointer<AuthService> self(this);
     const std::shared_ptr<APIClient> client = m_apiClient;
     const std::shared_ptr<TokenStoring> store = m_keychain;
+    // Named arguments, not temporaries: GCC 12 destroys an aggregate temporary inside a
+    // co_await expression twice.
+    LoginRequest request{std::move(email), std::move(password)};
+    Endpoint endpoint = Endpoint::login();
     LoginResponse response;
     try {
-        const QByteArray body = co_await client->sendBytes(
-            Endpoint::login(), HTTPMethod::post, encode(LoginRequest{std::move(email), std::move(password)}),
-            std::nullopt, {}, cancel);
-        response = decodeAnswer<LoginResponse>(body, "LoginResponse");
+        response = co_await client->send<LoginResponse>(std::move(endpoint), HTTPMethod::post, std::move(request),
+                                                        std::nullopt, RequestOptions(), cancel);
         cancel.throwIfCancelled();
         co_await store->saveToken(response.token.accessToken);
     } catch (const APIError &error) {
@@ -114,9 +104,8 @@ QCoro::Task<void> AuthService::fetchCurrentUser(CancellationToken cancel)
     QPointer<AuthService> self(this);
     const QString captured = *m_token;
     const std::shared_ptr<APIClient> client = m_apiClient;
-    const QByteArray body =
-        co_await client->sendBytes(Endpoint::profile(), HTTPMethod::get, std::nullopt, captured, {}, cancel);
-    User user = decodeAnswer<User>(body, "User");
+    Endpoint endpoint = Endpoint::profile();
+    User user = co_await client->send<User>(std::move(endpoint), HTTPMethod::get, captured, RequestOptions(), cancel);
     // Signed out or signed in anew meanwhile: this answer belongs to another session.
     if (!self || self->m_token != captured)
         co_return;

@@ -33,16 +33,33 @@ void PendingReply::Deleter::operator()(QNetworkReply *reply) const
 PendingReply::PendingReply(QNetworkReply *reply, CancellationToken cancel)
     : m_reply(reply), m_cancel(std::move(cancel))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &PendingReply::progressed);
-    connect(reply, &QNetworkReply::readyRead, this, &PendingReply::progressed);
-    connect(reply, &QNetworkReply::finished, this, &PendingReply::progressed);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &PendingReply::scheduleProgress);
+    connect(reply, &QNetworkReply::readyRead, this, &PendingReply::scheduleProgress);
+    connect(reply, &QNetworkReply::finished, this, &PendingReply::scheduleProgress);
     // The waiter resumes from the event loop, never inside the caller of cancel().
     m_cancel.onCancel(this, [this] {
         m_reply->disconnect(this);
         if (!m_reply->isFinished())
             m_reply->abort();
-        QMetaObject::invokeMethod(this, &PendingReply::progressed, Qt::QueuedConnection);
+        scheduleProgress();
     });
+}
+
+// QCoro 0.8's signal awaiter is a queued connection: two emissions before the first is
+// delivered leave a second call to an awaiter that has already resumed and died. So the
+// signal fires at most once per event-loop pass, always after the awaiter's own delivery.
+void PendingReply::scheduleProgress()
+{
+    if (m_progressPending)
+        return;
+    m_progressPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_progressPending = false;
+            Q_EMIT progressed();
+        },
+        Qt::QueuedConnection);
 }
 
 PendingReply::~PendingReply() = default;

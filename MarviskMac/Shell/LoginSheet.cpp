@@ -95,6 +95,10 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    for (QLineEdit *edit : {m_email, m_password}) {
+        edit->setFont(MacTheme::font(ThemeFont::body));
+        edit->setMinimumHeight(28);
+    }
     fields->addWidget(m_email);
     fields->addWidget(m_password);
     column->addWidget(m_fields);
@@ -117,6 +121,14 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     errorRow->addWidget(m_errorText, 1);
     column->addWidget(m_errorLine);
 
+    // A sign-out whose stored token the keyring kept: said here, where the next sign-in starts.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("login-notice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setFont(MacTheme::font(ThemeFont::caption));
+    column->addWidget(m_notice);
+
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     m_spinner = new BusySpinner(this);
@@ -124,6 +136,7 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_openLocal = new QPushButton(QStringLiteral("Open local underwriting"), this);
     m_openLocal->setObjectName(QStringLiteral("login-open-local"));
     m_openLocal->setFlat(true);
+    m_openLocal->setFont(MacTheme::font(ThemeFont::body));
     m_openLocal->setCursor(Qt::PointingHandCursor);
     m_signIn = new MacPrimaryButton(QStringLiteral("Sign In"), this);
     m_signIn->setObjectName(QStringLiteral("login-sign-in"));
@@ -139,12 +152,16 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     });
     connect(m_signIn, &QPushButton::clicked, this, &LoginSheet::startSignIn);
 
+    // Whoever focuses the sheet (its presenter) lands in the Email field.
+    setFocusProxy(m_email);
     setTabOrder(m_email, m_password);
     setTabOrder(m_password, m_signIn);
     setTabOrder(m_signIn, m_openLocal);
 
-    if (m_auth)
+    if (m_auth) {
         connect(m_auth, &AuthModel::stateChanged, this, &LoginSheet::followState);
+        connect(m_auth, &AuthModel::signOutNoticeChanged, this, &LoginSheet::followState);
+    }
     connect(&MacTheme::instance(), &MacTheme::changed, this, &LoginSheet::applyTheme);
     applyTheme();
     followState();
@@ -186,6 +203,7 @@ void LoginSheet::applyTheme()
     tint(m_title, theme.color(ThemeColor::text));
     tint(m_subtitle, theme.color(ThemeColor::textSecondary));
     tint(m_errorText, theme.color(ThemeColor::text));
+    tint(m_notice, theme.color(ThemeColor::textSecondary));
     tint(m_openLocal, theme.color(ThemeColor::accentStrong));
     update();
 }
@@ -200,6 +218,9 @@ void LoginSheet::followState()
     m_spinner->setVisible(signingIn);
     m_errorText->setText(failed ? state.message() : QString());
     m_errorLine->setVisible(failed);
+    const QString notice = m_auth ? m_auth->signOutNotice() : QString();
+    m_notice->setText(notice);
+    m_notice->setVisible(!notice.isEmpty());
     if (layout())
         layout()->activate();
     resize(sizeHint());

@@ -57,6 +57,7 @@ private:
     QWidget *m_errorLine = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorText = nullptr;
+    QLabel *m_notice = nullptr;
     QWidget *m_spinner = nullptr;
     QPushButton *m_openLocal = nullptr;
     MacPrimaryButton *m_signIn = nullptr;

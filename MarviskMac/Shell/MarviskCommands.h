@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -148,7 +148,8 @@ int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 MarviskMacApp::MarviskMacApp(MacAppEnvironment environment, QVariant declaredFeed, QObject *parent)
     : QObject(parent)
 {
-    m_app = makeLive(environment, this);
+    m_appOwner = makeLive(environment);
+    m_app = m_appOwner.get();
     m_updater = MacUpdater::makeUpdater(declaredFeed, QCoreApplication::applicationVersion(), this);
     m_underwriting = new PEQoEDemoModel(underwritingFolder(), loginName(), this);
     m_appearanceStore = m_app->defaults();
@@ -263,9 +264,14 @@ void MarviskMacApp::openWindow(const QString &id)
     }
     if (!window)
         return;
+    const bool firstShow = !window->isVisible() && id == mainWindowId && !m_mainWindowShown;
     window->show();
     window->raise();
     window->activateWindow();
+    if (firstShow) {
+        m_mainWindowShown = true;
+        qCInfo(lcApp) << "main window shown";
+    }
     if (id == mainWindowId && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn)
         qCInfo(lcApp) << "signed in; main window shown";
 }

@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/MacAppEnvironment.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -81,14 +82,17 @@ private:
     void buildSettingsWindow();
     void applyTint(QWidget *window);
 
-    QPointer<MacAppModel> m_app;
-    QPointer<MacUpdater> m_updater;
-    QPointer<PEQoEDemoModel> m_underwriting;
+    std::unique_ptr<MacAppModel> m_appOwner;
+    // Created once and kept for the life of the application.
+    MacAppModel *m_app = nullptr;
+    MacUpdater *m_updater = nullptr;
+    PEQoEDemoModel *m_underwriting = nullptr;
     std::shared_ptr<UserDefaults> m_appearanceStore;
     QPointer<QMainWindow> m_mainWindow;
     QPointer<QMainWindow> m_underwritingWindow;
     QPointer<QWidget> m_settingsWindow;
-    QPointer<MarviskCommands> m_commands;
+    MarviskCommands *m_commands = nullptr; // lives with the main window
+    bool m_mainWindowShown = false;
 };
 
 } // namespace mvk

@@ -1,6 +1,7 @@
 #include "MarviskMac/Shell/WorkspacePlaceholderView.h"
 
 #include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -61,9 +62,12 @@ void WorkspacePlaceholderView::showEvent(QShowEvent *event)
 
 QCoro::Task<void> WorkspacePlaceholderView::startOnce()
 {
+    QPointer<WorkspacePlaceholderView> self(this);
     QPointer<MacAppModel> app = m_app;
     if (app)
         co_await app->start();
+    if (self)
+        m_startFinished = true;
 }
 
 void WorkspacePlaceholderView::followState()

@@ -27,6 +27,8 @@ public:
 
     SheetOverlay *sheetOverlay() const { return m_overlay; }
     LoginSheet *loginSheet() const { return m_sheet; }
+    // The root model's start has returned (the stored sign-in was restored or not).
+    bool hasFinishedStart() const { return m_startFinished; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,6 +44,7 @@ private:
     LoginSheet *m_sheet = nullptr;
     SheetOverlay *m_overlay = nullptr;
     bool m_started = false;
+    bool m_startFinished = false;
 };
 
 } // namespace mvk

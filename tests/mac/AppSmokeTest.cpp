@@ -5,6 +5,7 @@
 #include "MarviskMac/Shell/MacAppEnvironment.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
+#include "ShellUiTestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,15 +38,12 @@ public:
     // Runs the event loop (the stand-in server answers in it) until `line` was logged.
     bool waitForLine(const QByteArray &line)
     {
-        for (int i = 0; i < 3000 && !log.contains(line) && process.state() != QProcess::NotRunning; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return log.contains(line);
+        return test::spinUntil([&] { return log.contains(line) || process.state() == QProcess::NotRunning; })
+            && log.contains(line);
     }
     bool waitForExit()
     {
-        for (int i = 0; i < 3000 && process.state() != QProcess::NotRunning; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return process.state() == QProcess::NotRunning;
+        return test::spinUntil([&] { return process.state() == QProcess::NotRunning; });
     }
 
     QProcess process;
@@ -65,7 +63,7 @@ TEST(AppSmoke, StartsSignedInTakesASecondLaunchsDocumentAndQuitsCleanly)
     const QStringList base{QStringLiteral("--local-server"), server.baseUrl().toString()};
     Launch first(base);
     ASSERT_TRUE(first.waitForLine("signed in; main window shown")) << first.log.toStdString();
-    EXPECT_FALSE(server.requestsTo(QStringLiteral("/api/deals/")).isEmpty());
+    EXPECT_TRUE(test::spinUntil([&] { return !server.requestsTo(QStringLiteral("/api/deals/")).isEmpty(); }));
 
     const QString caseFolder = test::testHome() + QStringLiteral("/Quarter.MVKUNDERWRITING");
     ASSERT_TRUE(QDir().mkpath(caseFolder));
@@ -79,7 +77,7 @@ TEST(AppSmoke, StartsSignedInTakesASecondLaunchsDocumentAndQuitsCleanly)
 
     first.process.terminate();
     ASSERT_TRUE(first.waitForExit());
-    EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit) << first.log.toStdString();
     EXPECT_EQ(first.process.exitCode(), 0);
     EXPECT_TRUE(first.log.contains("quit"));
 }

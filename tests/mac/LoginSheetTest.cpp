@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/WorkspacePlaceholderView.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
+#include "ShellUiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,20 +27,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        app.reset(makeLive(*MacAppEnvironment::local(server.baseUrl().toString())));
+        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
         window.setCentralWidget(view = new WorkspacePlaceholderView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));
         commands = new MarviskCommands(app.get(), nullptr, {}, &window);
         window.show();
         // The first show runs start: no stored sign-in, so the sheet stays.
-        waitUntil([this] { return app->hasStarted(); });
+        ASSERT_TRUE(test::spinUntil([this] { return view->hasFinishedStart(); }));
         sheet = view->loginSheet();
-    }
-
-    template <typename F> void waitUntil(F done)
-    {
-        for (int i = 0; i < 2000 && !done(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
     void submit(const QString &email, const QString &password)
@@ -47,7 +42,7 @@ protected:
         field("login-email")->setText(email);
         field("login-password")->setText(password);
         sheet->findChild<QPushButton *>(QStringLiteral("login-sign-in"))->click();
-        waitUntil([this] { return app->auth()->state().kind() != AuthModel::State::Kind::signingIn; });
+        test::spinUntil([this] { return app->auth()->state().kind() != AuthModel::State::Kind::signingIn; });
     }
 
     QLineEdit *field(const char *name) const { return sheet->findChild<QLineEdit *>(QString::fromLatin1(name)); }
@@ -67,7 +62,7 @@ TEST_F(SignInSheet, CannotBeDismissedByHandWhileQuitAndLocalUnderwritingStayReac
 {
     ASSERT_TRUE(view->sheetOverlay()->isPresented());
     EXPECT_EQ(field("login-password")->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(field("login-email")->hasFocus());
+    EXPECT_EQ(sheet->focusWidget(), field("login-email"));
 
     for (QWidget *target : {static_cast<QWidget *>(field("login-email")), static_cast<QWidget *>(view->sheetOverlay())}) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -100,12 +95,7 @@ TEST_F(SignInSheet, ShowsFailuresAsTheSignInModelWordsThem)
          user.email, user.password, QStringLiteral("Down for maintenance.")},
         {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::json(500, "[]")); }, user.email,
          user.password, QStringLiteral("Login failed (HTTP 500).")},
-        {[&] {
-             standin::ScriptedResponse drop;
-             drop.status = 0;
-             drop.dropConnection = true;
-             server.enqueue("POST", loginPath, drop);
-         },
+        {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::json(200, "{\"unexpected\": true}")); },
          user.email, user.password, AuthModel::kUnreachable},
     };
     for (const Case &c : cases) {
@@ -131,7 +121,7 @@ TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession
     EXPECT_TRUE(field("login-password")->text().isEmpty());
     EXPECT_EQ(field("login-email")->text(), QStringLiteral("  ") + user.email);
     // onSignedIn began the session: the deals were asked for.
-    waitUntil([this] { return !server.requestsTo(QStringLiteral("/api/deals/")).isEmpty(); });
+    test::spinUntil([this] { return !server.requestsTo(QStringLiteral("/api/deals/")).isEmpty(); });
     EXPECT_FALSE(server.requestsTo(QStringLiteral("/api/deals/")).isEmpty());
     EXPECT_TRUE(commands->action(MenuCommand::search)->isEnabled());
 

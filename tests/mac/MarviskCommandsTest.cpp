@@ -1,4 +1,5 @@
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacUpdater.h"
@@ -88,7 +89,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        app.reset(makeLive(*MacAppEnvironment::local(server.baseUrl().toString())));
+        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
     }
 
     QStringList menuTitles(QMainWindow &window) const

@@ -1,3 +1,4 @@
+#include "MarviskKit/Session/AuthService.h"
 #include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
@@ -40,7 +41,7 @@ TEST(Appearance, AChoiceInSettingsIsAppliedAtOnceAndSurvivesARestart)
     const QString settingsFile = test::testHome() + QStringLiteral("/settings.ini");
     const QColor systemWindow = QGuiApplication::palette().color(QPalette::Window);
     {
-        std::unique_ptr<MacAppModel> app(makeLive(*MacAppEnvironment::local(server.baseUrl().toString())));
+        std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
         auto store = std::make_shared<UserDefaults>(settingsFile);
         MacTheme::instance().setAppearance(appearanceOrDefault(store->string(QString::fromLatin1(appearanceDefaultsKey))));
         SettingsView view(app.get(), store);
@@ -72,7 +73,7 @@ TEST(Settings, TheAccountRowFollowsTheSignInAndSignsOut)
 {
     standin::StandinServer server;
     ASSERT_TRUE(server.listen());
-    std::unique_ptr<MacAppModel> app(makeLive(*MacAppEnvironment::local(server.baseUrl().toString())));
+    std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
     SettingsView view(app.get(), app->defaults());
     auto *account = view.findChild<QLabel *>(QStringLiteral("settings-account"));
     auto *signOut = view.findChild<QPushButton *>(QStringLiteral("settings-sign-out"));
