@@ -70,10 +70,13 @@ QCoro::Task<void> ConversationListModel::loadConversations(bool restart, int pag
 {
     if (m_loader->isLoading())
         co_return;
-    QList<Conversation> working = restart ? QList<Conversation>() : m_conversations;
     const int pageCount = std::max(1, pages);
+    // Only trivially destructible captures: this compiler destroys the temporaries of a
+    // co_await expression twice.
     co_await m_loader->load<Outcome>(
-        [this, working, pageCount](LoadTicket t) { return fetchPages(std::move(t), working, pageCount); },
+        [this, restart, pageCount](LoadTicket t) {
+            return fetchPages(std::move(t), restart ? QList<Conversation>() : m_conversations, pageCount);
+        },
         [this](Outcome outcome) { apply(std::move(outcome)); },
         // The list and hasMore stay; hasLoaded keeps the sidebar from starting the first
         // load again by itself.
