@@ -112,15 +112,45 @@ QString plainActionText(const QString &text)
     return out;
 }
 
+// HoverButton ---------------------------------------------------------------------------
+
+HoverButton::HoverButton(QWidget *parent) : QAbstractButton(parent)
+{
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void HoverButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void HoverButton::paintLookBackground(QPainter &p, const QColor &fill, qreal opacity) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacity);
+    if (fill.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+}
+
 // IconButton ----------------------------------------------------------------------------
 
 IconButton::IconButton(QString symbol, qreal symbolSize, QSize frame, QWidget *parent)
-    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_symbolSize(symbolSize), m_frame(frame)
+    : HoverButton(parent), m_symbol(std::move(symbol)), m_symbolSize(symbolSize), m_frame(frame)
 {
     setFixedSize(frame);
-    setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::TabFocus);
-    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
 void IconButton::setOn(bool on)
@@ -147,20 +177,6 @@ void IconButton::setShowsDot(bool dot)
     update();
 }
 
-void IconButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 bool IconButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
@@ -168,15 +184,9 @@ bool IconButton::hitButton(const QPoint &pos) const
 
 void IconButton::paintEvent(QPaintEvent *)
 {
-    const ButtonLook look = MacTheme::instance().iconButtonLook(m_isOn, isEnabled(), m_hovered, isDown());
+    const ButtonLook look = MacTheme::instance().iconButtonLook(m_isOn, isEnabled(), isHovered(), isDown());
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(look.opacity);
-    if (look.fill.isValid()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(look.fill);
-        p.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
+    paintLookBackground(p, look.fill, look.opacity);
     const int side = qRound(m_symbolSize * 1.25);
     const QRect iconRect(QPoint((width() - side) / 2, (height() - side) / 2), QSize(side, side));
     symbolIcon(m_symbol, look.foreground, m_symbolSize).paint(&p, iconRect);
@@ -190,13 +200,12 @@ void IconButton::paintEvent(QPaintEvent *)
 // QuietRowButton ------------------------------------------------------------------------
 
 QuietRowButton::QuietRowButton(int height, bool emphasizesSelection, QWidget *parent)
-    : QAbstractButton(parent), m_height(height), m_emphasizes(emphasizesSelection)
+    : HoverButton(parent), m_height(height), m_emphasizes(emphasizesSelection)
 {
     setMinimumHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setFont(MacTheme::font(ThemeFont::sidebarRow));
-    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
 void QuietRowButton::setSelected(bool selected)
@@ -250,32 +259,12 @@ QSize QuietRowButton::minimumSizeHint() const
     return {2 * m_padding, m_height};
 }
 
-void QuietRowButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void QuietRowButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void QuietRowButton::paintEvent(QPaintEvent *)
 {
     const MacTheme &theme = MacTheme::instance();
-    const ButtonLook look = theme.quietRowLook(m_selected, m_emphasizes, m_hovered && isEnabled(), isDown());
+    const ButtonLook look = theme.quietRowLook(m_selected, m_emphasizes, isHovered() && isEnabled(), isDown());
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(look.opacity);
-    if (look.fill.isValid()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(look.fill);
-        p.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
+    paintLookBackground(p, look.fill, look.opacity);
     const QColor muted = theme.color(ThemeColor::textMuted);
     const QColor tint = !isEnabled() ? muted : (m_tint.isValid() ? m_tint : look.foreground);
     int x = m_padding;

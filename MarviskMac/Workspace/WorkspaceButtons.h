@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QString>
 
+class QPainter;
+
 namespace mvk {
 
 // A symbol by its name ("xmark", "chevron.left", "sidebar.right", …) drawn in `color`
@@ -19,7 +21,25 @@ QString plainToolTip(const QString &text);
 // An action or button text that shows `text` exactly ("&" is not a mnemonic).
 QString plainActionText(const QString &text);
 
-class IconButton : public QAbstractButton
+// A button that tracks the pointer for its hover look and repaints with the theme.
+class HoverButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit HoverButton(QWidget *parent = nullptr);
+    bool isHovered() const { return m_hovered; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    // The look's opacity and, when it has one, its 7-point rounded fill over the whole button.
+    void paintLookBackground(QPainter &painter, const QColor &fill, qreal opacity) const;
+
+private:
+    bool m_hovered = false;
+};
+
+class IconButton : public HoverButton
 {
     Q_OBJECT
 public:
@@ -36,8 +56,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
@@ -45,12 +63,11 @@ private:
     qreal m_symbolSize;
     QSize m_frame;
     bool m_isOn = false;
-    bool m_hovered = false;
     bool m_showsDot = false;
 };
 
 // A row-like button: an optional symbol, a title cut at the end, an optional trailing hint.
-class QuietRowButton : public QAbstractButton
+class QuietRowButton : public HoverButton
 {
     Q_OBJECT
 public:
@@ -72,14 +89,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     int m_height;
     bool m_emphasizes;
     bool m_selected = false;
-    bool m_hovered = false;
     QString m_symbol;
     qreal m_symbolSize = 13;
     int m_symbolFrame = 16;
