@@ -2,8 +2,10 @@
 
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,6 +27,30 @@ PathKind inspectPath(const QString &path)
     kind.isDirectory = S_ISDIR(info.st_mode);
     kind.isSymbolicLink = S_ISLNK(info.st_mode);
     return kind;
+}
+
+std::optional<QString> localFilePath(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QUrl local = url;
+    local.setHost(QString()); // toLocalFile would keep "//localhost" as a path prefix
+    return QDir::cleanPath(local.toLocalFile());
+}
+
+std::optional<QString> decodeStrictUTF8(const QByteArray &bytes)
+{
+    // Stateless: the input is complete, so an unfinished last sequence is an error rather
+    // than something held back for a next chunk that never comes.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 FileHandle::FileHandle(int fd, QString fileName, bool regular, qint64 size)

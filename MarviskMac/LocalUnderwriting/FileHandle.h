@@ -4,6 +4,9 @@
 // is ignored, as nothing was written.
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace mvk {
 
@@ -45,5 +48,13 @@ struct PathKind
     int error = 0; // errno when the question could not be answered
 };
 PathKind inspectPath(const QString &path);
+
+// The cleaned (never resolved) path of a file URL on this machine: no host, or
+// "localhost". Nothing for any other URL, so a remote host is never read as a local path.
+std::optional<QString> localFilePath(const QUrl &url);
+
+// The bytes as UTF-8 text, a leading byte-order mark kept as U+FEFF; nothing when any
+// sequence is invalid, a sequence cut off at the end included.
+std::optional<QString> decodeStrictUTF8(const QByteArray &bytes);
 
 } // namespace mvk
