@@ -204,7 +204,7 @@ QList<CSVRecord> readCSVFile(const QString &folderPath, const QString &fileName,
 
     QByteArray bytes;
     {
-        FileHandle handle = FileHandle::open(path);
+        FileHandle handle = FileHandle::open(path, FileHandle::Folder::notALink);
         if (!handle.isRegularFile()) // replaced since it was looked at
             throw RoomError(notRegular);
         bytes = handle.readUpTo(kCSVByteLimit + 1);

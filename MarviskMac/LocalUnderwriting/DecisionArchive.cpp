@@ -36,7 +36,7 @@ QList<PEQoEDecision> readDecisionArchive(const QUrl &package, const PEDataRoom &
 
     QByteArray bytes;
     {
-        FileHandle handle = FileHandle::open(path);
+        FileHandle handle = FileHandle::open(path, FileHandle::Folder::notALink);
         if (!handle.isRegularFile())
             throw TransferError(notAnArchive);
         bytes = handle.readUpTo(kDecisionArchiveByteLimit + 1);

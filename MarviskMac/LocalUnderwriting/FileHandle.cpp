@@ -58,13 +58,31 @@ FileHandle::FileHandle(int fd, QString fileName, bool regular, qint64 size)
 {
 }
 
-FileHandle FileHandle::open(const QString &path)
+FileHandle FileHandle::open(const QString &path, Folder folder)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QFileInfo location(path);
+    const QString name = location.fileName();
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = -1;
-    do {
-        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    if (folder == Folder::notALink) {
+        int folderFD = -1;
+        do {
+            folderFD = ::open(QFile::encodeName(location.path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } while (folderFD < 0 && errno == EINTR);
+        if (folderFD < 0)
+            throw FileSystemError::fromErrno(errno, name, QStringLiteral("opened"));
+        do {
+            fd = ::openat(folderFD, QFile::encodeName(name).constData(), flags);
+        } while (fd < 0 && errno == EINTR);
+        const int code = errno;
+        ::close(folderFD);
+        errno = code;
+    } else {
+        do {
+            fd = ::open(QFile::encodeName(path).constData(), flags);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0)
         throw FileSystemError::fromErrno(errno, name, QStringLiteral("opened"));
     struct stat info {};

@@ -13,10 +13,15 @@ namespace mvk {
 class FileHandle
 {
 public:
+    // Whether the folder that holds the file may itself be a symbolic link.
+    enum class Folder { mayBeLink, notALink };
+
     // Opens `path` read-only (no final link followed, no blocking on a FIFO) and records
     // from the open descriptor whether it is a regular file, so a file swapped after an
-    // earlier check is still caught. Throws FileSystemError when the open fails.
-    static FileHandle open(const QString &path);
+    // earlier check is still caught. With Folder::notALink the file is opened through a
+    // descriptor of its folder taken without following a link, so a folder checked earlier
+    // and then replaced by a link is refused too. Throws FileSystemError when the open fails.
+    static FileHandle open(const QString &path, Folder folder = Folder::mayBeLink);
 
     FileHandle(FileHandle &&other) noexcept;
     FileHandle &operator=(FileHandle &&other) noexcept;

@@ -1,4 +1,5 @@
 #include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/FileHandle.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 #include "support/TestSupport.h"
 
@@ -143,6 +144,10 @@ TEST_F(DataRoomReaderTest, SymbolicLinksAreRefused)
     ASSERT_TRUE(QFile::link(other, linkedRoom));
     EXPECT_EQ(errorOf(linkedRoom), QStringLiteral("Choose the data-room folder itself."));
     EXPECT_EQ(errorOf(linkedRoom + "/"), QStringLiteral("Choose the data-room folder itself."));
+    // A folder that passed its check and was then swapped for a link is refused at the open.
+    EXPECT_THROW(FileHandle::open(linkedRoom + "/ledger.csv", FileHandle::Folder::notALink), FileSystemError);
+    EXPECT_TRUE(FileHandle::open(other + "/ledger.csv", FileHandle::Folder::notALink).isRegularFile());
+    EXPECT_TRUE(FileHandle::open(linkedRoom + "/ledger.csv").isRegularFile());
 }
 
 TEST_F(DataRoomReaderTest, SizeLimitIsOnTheBytes)
