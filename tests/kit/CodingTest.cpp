@@ -248,6 +248,9 @@ TEST(JSONValue, NumbersKeepTheirExactText)
     EXPECT_EQ(JSONValue(0.1).numberText(), "0.1");
     EXPECT_EQ(JSONValue(737000000.0).numberText(), "737000000");
     EXPECT_EQ(JSONValue(1e20).numberText(), "1e+20");
+    EXPECT_EQ(JSONValue(-1.2345678901234567e300).numberText(), "-1.2345678901234567e+300");
+    EXPECT_EQ(JSONValue(2.5e-7).numberText(), "2.5e-07");
+    EXPECT_EQ(JSONValue(0.00025).numberText(), "0.00025");
     EXPECT_THROW(JSONValue(std::nan("")), EncodingError);
     EXPECT_THROW(JSONValue(std::numeric_limits<double>::infinity()), EncodingError);
 }
