@@ -26,4 +26,5 @@ done
 
 echo "Stand-in workspace: $url"
 grep '^Sign in with:' "$log"
+echo "Sample data room for Local Underwriting…: $PWD/examples/sample-data-room (a saved case: $PWD/examples/Sample.mvkunderwriting)"
 "$BUILD_DIR/app/marvisk" --local-server "$url" "$@"
