@@ -1,5 +1,7 @@
 #include "MarviskKit/Transport/PendingReply.h"
 
+#include <QTimer>
+
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/NetworkSession.h"
@@ -103,8 +105,15 @@ bool PendingReply::hasEnded() const
 
 QCoro::Task<void> PendingReply::waitUntil(bool (PendingReply::*condition)() const)
 {
-    while (!m_cancel.isCancelled() && !(this->*condition)())
-        co_await qCoro(this, &PendingReply::progressed);
+    while (!m_cancel.isCancelled() && !(this->*condition)()) {
+        // `progressed` may fire several times in one turn (head, bytes, end). Awaiting it
+        // directly would leave queued wake-ups aimed at an awaiter already destroyed; the
+        // relay folds them into one and takes its pending wake-up with it when it goes.
+        QTimer relay;
+        relay.setSingleShot(true);
+        connect(this, &PendingReply::progressed, &relay, [&relay] { relay.start(0); });
+        co_await qCoro(&relay, &QTimer::timeout);
+    }
     throwIfFailed();
 }
 

@@ -172,6 +172,9 @@ TEST(Decoding, TypedErrorsNameTheKeyPath)
          "[0].note"},
         {R"({"deal_id":"a"})", DecodingError::Kind::typeMismatch, ""},
         {R"([1,2)", DecodingError::Kind::dataCorrupted, ""},
+        // A body that is no JSON at all is corrupt data, not a value of the wrong kind.
+        {"oops", DecodingError::Kind::dataCorrupted, ""},
+        {"<html>", DecodingError::Kind::dataCorrupted, ""},
     };
     for (const Case &c : cases) {
         const DecodingError e = decodeFailure<QList<Stamp>>(c.json);
@@ -248,6 +251,9 @@ TEST(JSONValue, NumbersKeepTheirExactText)
     EXPECT_EQ(JSONValue(0.1).numberText(), "0.1");
     EXPECT_EQ(JSONValue(737000000.0).numberText(), "737000000");
     EXPECT_EQ(JSONValue(1e20).numberText(), "1e+20");
+    EXPECT_EQ(JSONValue(-1.2345678901234567e300).numberText(), "-1.2345678901234567e+300");
+    EXPECT_EQ(JSONValue(2.5e-7).numberText(), "2.5e-07");
+    EXPECT_EQ(JSONValue(0.00025).numberText(), "0.00025");
     EXPECT_THROW(JSONValue(std::nan("")), EncodingError);
     EXPECT_THROW(JSONValue(std::numeric_limits<double>::infinity()), EncodingError);
 }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
+        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
         window.setCentralWidget(view = new WorkspacePlaceholderView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));
         commands = new MarviskCommands(app.get(), nullptr, {}, &window);

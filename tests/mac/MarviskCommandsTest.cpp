@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
+#include "ShellUiTestSupport.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -89,7 +90,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
+        app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
     }
 
     QStringList menuTitles(QMainWindow &window) const

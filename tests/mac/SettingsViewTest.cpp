@@ -8,6 +8,7 @@
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
+#include "ShellUiTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +42,7 @@ TEST(Appearance, AChoiceInSettingsIsAppliedAtOnceAndSurvivesARestart)
     const QString settingsFile = test::testHome() + QStringLiteral("/settings.ini");
     const QColor systemWindow = QGuiApplication::palette().color(QPalette::Window);
     {
-        std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
+        std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
         auto store = std::make_shared<UserDefaults>(settingsFile);
         MacTheme::instance().setAppearance(appearanceOrDefault(store->string(QString::fromLatin1(appearanceDefaultsKey))));
         SettingsView view(app.get(), store);
@@ -73,7 +74,7 @@ TEST(Settings, TheAccountRowFollowsTheSignInAndSignsOut)
 {
     standin::StandinServer server;
     ASSERT_TRUE(server.listen());
-    std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()));
+    std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
     SettingsView view(app.get(), app->defaults());
     auto *account = view.findChild<QLabel *>(QStringLiteral("settings-account"));
     auto *signOut = view.findChild<QPushButton *>(QStringLiteral("settings-sign-out"));

@@ -2,7 +2,9 @@
 // Runs the event loop until a condition holds (the stand-in server and child processes
 // answer inside it). The bound only stops a broken test; no result depends on it.
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
+#include <QUuid>
 
 namespace mvk::test {
 
@@ -14,6 +16,12 @@ template <typename F> bool spinUntil(F done, int rounds = 2000)
         loop.exec();
     }
     return done();
+}
+
+// A keyring service of this test alone: parallel tests never share a stored sign-in.
+inline QString uniqueKeychainService()
+{
+    return QStringLiteral("ai.marvisk.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace mvk::test
