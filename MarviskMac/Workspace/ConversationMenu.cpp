@@ -5,6 +5,7 @@
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"

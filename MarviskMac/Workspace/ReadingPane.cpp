@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Workspace/WorkspaceLayout.h"

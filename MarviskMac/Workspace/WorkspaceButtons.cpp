@@ -96,13 +96,6 @@ QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize)
     return QIcon(pixmap);
 }
 
-QString plainToolTip(const QString &text)
-{
-    // A tooltip is shown as rich text when it looks like markup; always converting keeps
-    // "<", "&" and line breaks exactly as written.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
-}
-
 QString plainActionText(const QString &text)
 {
     QString out = text;

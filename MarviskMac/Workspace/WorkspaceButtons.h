@@ -16,8 +16,6 @@ namespace mvk {
 // at `pointSize`; unknown names fall back to the desktop theme's icon or a dot.
 QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize);
 
-// A tooltip that shows `text` exactly as written, whatever characters it holds.
-QString plainToolTip(const QString &text);
 // An action or button text that shows `text` exactly ("&" is not a mnemonic).
 QString plainActionText(const QString &text);
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace mvk {
@@ -79,9 +80,37 @@ TEST(MarviskCommands, TitlesAndEnablementFollowTheirOneTable)
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::newConversation)), QStringLiteral("Ctrl+N"));
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::toggleSidebar)), QStringLiteral("Ctrl+Alt+S"));
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::togglePanel)), QStringLiteral("Ctrl+Alt+I"));
-    EXPECT_EQ(tooltipWithShortcut(QStringLiteral("Search…"), MarviskCommands::shortcut(C::search)),
-              QStringLiteral("Search… (Ctrl+K)"));
-    EXPECT_EQ(tooltipWithShortcut(QStringLiteral("A <b>"), {}), QStringLiteral("A &lt;b&gt;"));
+}
+
+// What a tooltip shows: Qt takes its text as rich text when it looks like markup.
+QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+TEST(ShortcutHint, TooltipsShowTheirTextExactlyAsWritten)
+{
+    const struct
+    {
+        QString title;
+        QKeySequence keys;
+        QString shown;
+    } rows[] = {
+        {QStringLiteral("Search…"), MarviskCommands::shortcut(C::search), QStringLiteral("Search… (Ctrl+K)")},
+        {QStringLiteral("Conversations in M&A"), {}, QStringLiteral("Conversations in M&A")},
+        {QStringLiteral("A <b>bold</b> deal"), {}, QStringLiteral("A <b>bold</b> deal")},
+        {QStringLiteral("R&D &amp; <i>"), MarviskCommands::shortcut(C::back), QStringLiteral("R&D &amp; <i> (Ctrl+[)")},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(shownToolTip(tooltipWithShortcut(row.title, row.keys)), row.shown) << row.title.toStdString();
+        if (row.keys.isEmpty()) {
+            EXPECT_EQ(shownToolTip(plainToolTip(row.title)), row.shown) << row.title.toStdString();
+        }
+    }
 }
 
 class LiveCommands : public ::testing::Test
