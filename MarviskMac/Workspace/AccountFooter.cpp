@@ -45,15 +45,19 @@ AccountFooter::AccountFooter(QWidget *parent) : QWidget(parent)
     m_settings->setAccessibleName(QStringLiteral("Settings"));
     connect(m_settings, &QAbstractButton::clicked, this, &AccountFooter::settingsRequested);
     row->addWidget(m_settings);
-    connect(&MacTheme::instance(), &MacTheme::changed, this, [this] {
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::text));
-        m_nameLabel->setPalette(p);
-        p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
-        m_environment->setPalette(p);
-        update();
-    });
+    connect(&MacTheme::instance(), &MacTheme::changed, this, &AccountFooter::applyTheme);
+    applyTheme();
     setAccount(std::nullopt, false, QString());
+}
+
+void AccountFooter::applyTheme()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::text));
+    m_nameLabel->setPalette(p);
+    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
+    m_environment->setPalette(p);
+    update();
 }
 
 void AccountFooter::setAccount(const std::optional<QString> &displayName, bool isSignedIn, const QString &environment)

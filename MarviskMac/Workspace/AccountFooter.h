@@ -23,6 +23,7 @@ public:
     QString initial() const { return m_initial; }
     QString shownName() const { return m_name; }
     QString environmentLine() const;
+    QLabel *environmentLabel() const { return m_environment; }
     IconButton *settingsButton() const { return m_settings; }
 
 Q_SIGNALS:
@@ -33,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyTheme();
     void updateNameLabel();
 
     QString m_initial;

@@ -64,13 +64,12 @@ TopBar::TopBar(MacAppModel *app, QWidget *parent) : QWidget(parent), m_app(app)
     titleRow->setSpacing(8);
     m_menu = new ConversationMenu(app, m_titleGroup);
     titleRow->addWidget(m_menu);
-    m_dot = new QLabel(QStringLiteral("\u00B7 "), m_titleGroup);
-    m_dot->setTextFormat(Qt::PlainText);
     m_dealName = new QLabel(m_titleGroup);
     m_dealName->setObjectName(QStringLiteral("top-bar-deal-name"));
     m_dealName->setTextFormat(Qt::PlainText);
-    titleRow->addWidget(m_dot);
     titleRow->addWidget(m_dealName);
+    // The name stays next to the menu; the group's spare width lies after it.
+    titleRow->addStretch(1);
     row->addWidget(m_titleGroup, 1);
     row->addStretch(0);
     row->addSpacing(12);
@@ -124,11 +123,10 @@ void TopBar::refresh()
     const std::optional<Deal> deal = m_app->deals()->selectedDeal();
     m_titleGroup->setVisible(deal.has_value());
     m_panelGroup->setVisible(deal.has_value());
-    setMuted(m_dot, ThemeColor::textMuted);
     setMuted(m_dealName, ThemeColor::textMuted);
     if (deal) {
         m_menu->setDeal(deal->id, deal->name);
-        m_dealName->setText(deal->name);
+        m_dealName->setText(QStringLiteral("\u00B7 ") + deal->name);
         PanelModel *panel = m_app->panel();
         const bool covered = panel->isCurrentCovered();
         PerDealModel *approvals = m_app->existingPerDealModel(PerDealRow::approvals, deal->id);
@@ -165,11 +163,9 @@ void TopBar::layoutTitleGroup()
     if (m_panelGroup->isVisibleTo(this))
         used += m_panelGroup->sizeHint().width() + 8;
     const int available = width() - used;
-    const int wanted = m_menu->sizeHint().width() + 8 + m_dot->sizeHint().width() +
-                       m_dealName->fontMetrics().horizontalAdvance(m_dealName->text());
-    const bool fits = wanted <= available;
-    m_dot->setVisible(fits);
-    m_dealName->setVisible(fits);
+    const int wanted =
+        m_menu->sizeHint().width() + 8 + m_dealName->fontMetrics().horizontalAdvance(m_dealName->text());
+    m_dealName->setVisible(wanted <= available);
 }
 
 void TopBar::restartDealLoads()

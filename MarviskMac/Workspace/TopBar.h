@@ -34,6 +34,7 @@ public:
 
     WindowNavButtons *navButtons() const { return m_nav; }
     ConversationMenu *conversationMenu() const { return m_menu; }
+    // "· " and the deal's name, beside the menu while both fit.
     QLabel *dealNameLabel() const { return m_dealName; }
     IconButton *panelButton(PanelView view) const { return m_panelButtons.value(view); }
     IconButton *panelToggle() const { return m_panelToggle; }
@@ -58,7 +59,6 @@ private:
     WindowNavButtons *m_nav;
     QWidget *m_titleGroup;
     ConversationMenu *m_menu;
-    QLabel *m_dot;
     QLabel *m_dealName;
     QWidget *m_panelGroup;
     QHash<PanelView, IconButton *> m_panelButtons;

@@ -1,5 +1,6 @@
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
@@ -86,6 +87,8 @@ TEST(SidebarView, EmptyAndLoadingStates)
     EXPECT_EQ(f.sidebar->footer()->environmentLine(), "Marvisk \u00B7 Local");
     EXPECT_EQ(f.sidebar->footer()->shownName(), "Signed in");
     EXPECT_EQ(f.sidebar->footer()->initial(), "\u00B7");
+    EXPECT_EQ(f.sidebar->footer()->environmentLabel()->palette().color(QPalette::WindowText),
+              MacTheme::instance().color(ThemeColor::textMuted));
 }
 
 TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabled)
@@ -162,7 +165,10 @@ TEST(TopBar, NarrowBarDropsTheDealNameAndTooltipsComeFromTheHintHelper)
     bar.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar.showsDealName());
-    EXPECT_EQ(bar.dealNameLabel()->text(), "Project Northwind");
+    EXPECT_EQ(bar.dealNameLabel()->text(), "\u00B7 Project Northwind");
+    // Next to the menu, which keeps its natural width, however wide the bar.
+    EXPECT_EQ(bar.conversationMenu()->width(), bar.conversationMenu()->sizeHint().width());
+    EXPECT_EQ(bar.dealNameLabel()->x(), bar.conversationMenu()->geometry().right() + 1 + 8);
     bar.resize(330, TopBar::kHeight);
     QCoreApplication::processEvents();
     EXPECT_FALSE(bar.showsDealName());
