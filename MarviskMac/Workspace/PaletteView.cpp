@@ -122,17 +122,14 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
 
     m_scroll = new QScrollArea(m_card);
     m_scroll->setObjectName(QStringLiteral("palette-results"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_listContent = new QWidget;
-    m_listContent->setAutoFillBackground(false);
     m_listLayout = new QVBoxLayout(m_listContent);
     m_listLayout->setContentsMargins(0, 0, 0, 8);
     m_listLayout->setSpacing(0);
     m_listLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    m_scroll->setWidget(m_listContent);
+    setClearScrollContent(m_scroll, m_listContent);
     stack->addWidget(m_scroll);
 
     PaletteModel *palette = app->palette();

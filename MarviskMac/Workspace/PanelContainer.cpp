@@ -56,7 +56,6 @@ PanelContainer::PanelContainer(std::optional<QString> title, bool hasBack, const
     }
 
     m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *padded = new QWidget;
@@ -67,7 +66,7 @@ PanelContainer::PanelContainer(std::optional<QString> title, bool hasBack, const
     if (content)
         paddedLayout->addWidget(content);
     paddedLayout->addStretch(1);
-    m_scroll->setWidget(padded);
+    setClearScrollContent(m_scroll, padded);
     stack->addWidget(m_scroll, 1);
 
     if (!title) {

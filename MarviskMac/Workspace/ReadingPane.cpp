@@ -170,7 +170,6 @@ ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent
     stack->addWidget(header);
 
     m_scroll = new QScrollArea(m_column);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -179,11 +178,16 @@ ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent
     paddedLayout->setContentsMargins(28, 4, 28, 28);
     paddedLayout->setSpacing(0);
     if (content) {
+        // As wide as the column allows up to the cap, against the leading edge.
         content->setMaximumWidth(kContentMaxWidth);
-        paddedLayout->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(0);
+        line->addWidget(content, 1);
+        line->addStretch(0);
+        paddedLayout->addLayout(line);
     }
     paddedLayout->addStretch(1);
-    m_scroll->setWidget(padded);
+    setClearScrollContent(m_scroll, padded);
     stack->addWidget(m_scroll, 1);
 
     m_strip = new ReadingResizeStrip(this);

@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QPainterPath>
 #include <QTextDocument>
 
@@ -94,6 +95,15 @@ QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize)
     drawSymbol(p, name, QRectF(0, 0, side, side));
     p.end();
     return QIcon(pixmap);
+}
+
+void setClearScrollContent(QScrollArea *area, QWidget *content)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(content);
+    // setWidget turns the content's own fill on.
+    content->setAutoFillBackground(false);
 }
 
 QString plainActionText(const QString &text)

@@ -9,12 +9,18 @@
 #include <QString>
 
 class QPainter;
+class QScrollArea;
+class QWidget;
 
 namespace mvk {
 
 // A symbol by its name ("xmark", "chevron.left", "sidebar.right", …) drawn in `color`
 // at `pointSize`; unknown names fall back to the desktop theme's icon or a dot.
 QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize);
+
+// Hands `content` to `area` so that both stay see-through: the theme colour painted by
+// the frame around them shows, not the style's window colour.
+void setClearScrollContent(QScrollArea *area, QWidget *content);
 
 // An action or button text that shows `text` exactly ("&" is not a mnemonic).
 QString plainActionText(const QString &text);

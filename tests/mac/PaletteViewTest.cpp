@@ -1,4 +1,5 @@
 #include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
@@ -65,6 +66,9 @@ TEST(PaletteView, CardGeometry)
     EXPECT_EQ(f.view->card()->geometry().width(), 552);
     EXPECT_EQ(f.view->card()->geometry().top(), 90); // 89.6 rounded
     EXPECT_EQ(f.view->geometry(), f.host.rect());
+    // The result list lies on the card's surface.
+    const QPoint inList = f.view->card()->geometry().bottomRight() - QPoint(20, 3);
+    EXPECT_EQ(f.view->grab().toImage().pixelColor(inList), MacTheme::instance().color(ThemeColor::surface));
 }
 
 TEST(PaletteView, KeysMoveTheHighlightWithoutWrappingAndEscapeCloses)

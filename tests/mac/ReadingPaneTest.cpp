@@ -1,3 +1,6 @@
+#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/MarviskCommands.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/PanelContainer.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
@@ -96,6 +99,27 @@ TEST(ReadingPane, KeyboardStepsAccessibilityAndClose)
     EXPECT_EQ(f.pane->maximumWidth(), 614);
 }
 
+TEST(ReadingPane, FramesShowTheThemeBackgroundAndTheContentFillsUpToItsCap)
+{
+    PaneFixture f;
+    // Against the leading edge, as wide as the padded column allows, at most 680.
+    for (const auto &[width, content] : {std::pair{600.0, 600 - 2 * 28}, {900.0, 680}}) {
+        f.pane->setWidth(width);
+        f.pane->setGeometry(0, 0, int(width) + 1, 500);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.pane->content()->width(), content) << width;
+        EXPECT_EQ(f.pane->content()->mapTo(f.pane, QPoint(0, 0)).x(), 1 + 28) << width;
+    }
+    // Under the content the frames show the theme background, not the style's window colour.
+    auto *panel = new PanelContainer(QStringLiteral("Risks"), false, QString(), new QLabel, &f.window);
+    panel->setGeometry(0, 0, PanelContainer::kWidth, 500);
+    panel->show();
+    QCoreApplication::processEvents();
+    const QColor background = MacTheme::instance().color(ThemeColor::background);
+    for (QWidget *frame : {static_cast<QWidget *>(f.pane), static_cast<QWidget *>(panel)})
+        EXPECT_EQ(frame->grab().toImage().pixelColor(200, 400), background) << frame->metaObject()->className();
+}
+
 TEST(PanelContainer, HeaderBackAndFloatingClose)
 {
     QWidget window;
@@ -116,7 +140,8 @@ TEST(PanelContainer, HeaderBackAndFloatingClose)
     EXPECT_EQ(titled->header()->height(), 46);
     EXPECT_EQ(titled->contentTopInset(), 4);
     EXPECT_EQ(titled->closeButton()->accessibleName(), "Close panel");
-    EXPECT_TRUE(titled->closeButton()->toolTip().startsWith("Close panel ("));
+    EXPECT_EQ(titled->closeButton()->toolTip(),
+              tooltipWithShortcut("Close panel", MarviskCommands::shortcut(MenuCommand::togglePanel)));
     int backs = 0;
     QObject::connect(titled, &PanelContainer::backRequested, &window, [&] { ++backs; });
     titled->backButton()->click();
