@@ -3,14 +3,23 @@
 // Cancelling the token aborts the reply and makes the awaiting call throw CancellationError;
 // a transport failure throws TransportError. HTTP statuses are left to the caller.
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Transport/ChangeNotifier.h"
 
 #include <QNetworkReply>
 #include <QObject>
 #include <qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace mvk {
+
+class TransportError;
+
+// The failure below HTTP of a finished reply, if any: none when an answer arrived (whatever
+// its status) or the reply is still running. A refused redirect and a transfer time-out get
+// their own codes; the description carries no query.
+std::optional<TransportError> transportFailure(const QNetworkReply &reply);
 
 class PendingReply : public QObject
 {
@@ -37,16 +46,12 @@ public:
     // Stops the transfer for good without it counting as a failure.
     void stop();
 
-Q_SIGNALS:
-    void progressed();
-
 private:
     QCoro::Task<void> waitUntil(bool (PendingReply::*condition)() const);
     bool hasHead() const;
     bool hasBytesOrEnded() const;
     bool hasEnded() const;
     void throwIfFailed() const;
-    void scheduleProgress();
 
     struct Deleter
     {
@@ -54,8 +59,8 @@ private:
     };
     std::unique_ptr<QNetworkReply, Deleter> m_reply;
     CancellationToken m_cancel;
+    ChangeNotifier m_progress;
     bool m_stopped = false;
-    bool m_progressPending = false;
 };
 
 } // namespace mvk

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <stdexcept>
 
 namespace mvk::test {
@@ -23,6 +26,17 @@ template <class E, class Task> E failureOf(Task &&task)
     }
     ADD_FAILURE() << "no failure";
     throw std::runtime_error("no failure");
+}
+
+// Spins the event loop until `done()` holds; the bound only keeps a broken test from hanging.
+template <class Done> bool spinUntil(Done &&done, int boundMs = 10000)
+{
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(boundMs);
+    while (!done() && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
 }
 
 class StandinTest : public ::testing::Test
