@@ -1,26 +1,16 @@
 #include "MarviskKit/Transport/ChangeNotifier.h"
 
+#include <QTimer>
 #include <qcorosignal.h>
 
 namespace mvk {
 
-void ChangeNotifier::notify()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_pending = false;
-            Q_EMIT fired();
-        },
-        Qt::QueuedConnection);
-}
-
 QCoro::Task<void> ChangeNotifier::changed()
 {
-    co_await qCoro(this, &ChangeNotifier::fired);
+    QTimer relay;
+    relay.setSingleShot(true);
+    connect(this, &ChangeNotifier::fired, &relay, [&relay] { relay.start(0); });
+    co_await qCoro(&relay, &QTimer::timeout);
 }
 
 } // namespace mvk

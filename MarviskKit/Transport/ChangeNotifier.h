@@ -1,10 +1,11 @@
 #pragma once
 // Wakes a coroutine that waits for an object's state to change.
 //
-// QCoro 0.8 delivers a signal to its awaiter through a queued connection, so two emissions
-// before the first delivery would call an awaiter that has already resumed and gone. The
-// notifier therefore emits at most once per event-loop pass, always from the event loop and
-// never inside the caller of notify() (a cancel() call does not run the woken code).
+// QCoro 0.8 delivers a signal to its awaiter through a queued connection, and a wake-up
+// already queued still reaches its awaiter after that awaiter is gone. So each wait listens
+// through a relay of its own that lives exactly as long as the wait: any number of
+// notifications fold into one wake-up, a queued one dies with the relay, and the woken code
+// always runs from the event loop, never inside the caller of notify() (cancel() included).
 #include <QObject>
 #include <qcorotask.h>
 
@@ -16,15 +17,12 @@ class ChangeNotifier : public QObject
 public:
     using QObject::QObject;
 
-    void notify();
+    void notify() { Q_EMIT fired(); }
     // Resumes after the next notification.
     QCoro::Task<void> changed();
 
 Q_SIGNALS:
     void fired();
-
-private:
-    bool m_pending = false;
 };
 
 } // namespace mvk
