@@ -59,6 +59,19 @@ qint64 PendingReply::declaredLength() const
     return value.isValid() && ok ? length : -1;
 }
 
+void PendingReply::throwIfShort(qint64 received) const
+{
+    const qint64 declared = declaredLength();
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (declared < 0 || received >= declared || !(encoding.isEmpty() || encoding == "identity"))
+        return;
+    throw TransportError(QNetworkReply::RemoteHostClosedError,
+                         QStringLiteral("The body ended after %1 of %2 bytes for %3")
+                             .arg(received)
+                             .arg(declared)
+                             .arg(loggableURL(m_reply->url())));
+}
+
 void PendingReply::stop()
 {
     m_stopped = true;

@@ -43,6 +43,10 @@ public:
     bool isFinished() const { return m_reply->isFinished(); }
     // The declared Content-Length, or -1.
     qint64 declaredLength() const;
+    // After the end: throws TransportError when fewer than the declared bytes arrived (Qt
+    // can report a body cut short by a closed connection as complete). Encoded bodies are
+    // not checked: their declared length counts the encoded bytes.
+    void throwIfShort(qint64 received) const;
     // Stops the transfer for good without it counting as a failure.
     void stop();
 

@@ -13,11 +13,7 @@ SSEClient::SSEClient(QNetworkAccessManager *session) : m_session(session ? sessi
 
 std::unique_ptr<SSEStream> SSEClient::stream(const HTTPRequest &request, CancellationToken cancel) const
 {
-    Q_ASSERT(m_session);
-    const QByteArray verb = rawValue(request.method);
-    QNetworkReply *reply = request.body ? m_session->sendCustomRequest(request.request, verb, *request.body)
-                                        : m_session->sendCustomRequest(request.request, verb, static_cast<QIODevice *>(nullptr));
-    return std::unique_ptr<SSEStream>(new SSEStream(reply, std::move(cancel)));
+    return std::unique_ptr<SSEStream>(new SSEStream(sendRequest(m_session, request), std::move(cancel)));
 }
 
 SSEStream::SSEStream(QNetworkReply *reply, CancellationToken cancel) : m_reply(reply), m_cancel(std::move(cancel))
