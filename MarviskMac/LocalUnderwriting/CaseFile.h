@@ -34,7 +34,7 @@ struct CaseFile
 
 // Compact JSON, keys in declaration order, "scenarios" left out when absent.
 QByteArray encodeCaseFile(const CaseFile &caseFile);
-// Throws CaseDecodingError when the bytes are not a readable case record.
+// Throws DecodingError when the bytes are not a readable case record.
 CaseFile decodeCaseFile(const QByteArray &json);
 
 // The room as compact JSON with every object's keys sorted: the identifier's input.

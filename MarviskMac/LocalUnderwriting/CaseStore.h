@@ -22,7 +22,7 @@ public:
     static QString caseIdentifier(const QString &path, const PEDataRoom &room);
 
     bool hasCase(const QString &identifier) const;
-    // Throws FileSystemError or CaseDecodingError.
+    // Throws FileSystemError or DecodingError.
     CaseFile readCase(const QString &identifier) const;
     // Throws FileSystemError.
     void storeCase(const CaseFile &caseFile, const QString &identifier) const;

@@ -27,8 +27,8 @@ PathKind inspectPath(const QString &path)
     return kind;
 }
 
-FileHandle::FileHandle(int fd, QString fileName, bool regular)
-    : m_fd(fd), m_fileName(std::move(fileName)), m_regular(regular)
+FileHandle::FileHandle(int fd, QString fileName, bool regular, qint64 size)
+    : m_fd(fd), m_size(size), m_fileName(std::move(fileName)), m_regular(regular)
 {
 }
 
@@ -47,11 +47,11 @@ FileHandle FileHandle::open(const QString &path)
         ::close(fd);
         throw FileSystemError::fromErrno(code, name, QStringLiteral("opened"));
     }
-    return FileHandle(fd, name, S_ISREG(info.st_mode));
+    return FileHandle(fd, name, S_ISREG(info.st_mode), qint64(info.st_size));
 }
 
 FileHandle::FileHandle(FileHandle &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_fileName(std::move(other.m_fileName)),
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size), m_fileName(std::move(other.m_fileName)),
       m_regular(other.m_regular)
 {
 }
@@ -62,6 +62,7 @@ FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
+        m_size = other.m_size;
         m_fileName = std::move(other.m_fileName);
         m_regular = other.m_regular;
     }
@@ -78,7 +79,8 @@ QByteArray FileHandle::readUpTo(qint64 limit)
 {
     QByteArray bytes;
     qint64 filled = 0;
-    // Grow in steps rather than reserving `limit` up front: most files are small.
+    // The size seen at open sizes the buffer; the loop still reads to the real end.
+    bytes.reserve(std::min(limit, m_size + 1));
     constexpr qint64 chunk = 64 * 1024;
     while (filled < limit) {
         const qint64 want = std::min(chunk, limit - filled);

@@ -28,8 +28,9 @@ public:
     QByteArray readUpTo(qint64 limit);
 
 private:
-    FileHandle(int fd, QString fileName, bool regular);
+    FileHandle(int fd, QString fileName, bool regular, qint64 size);
     int m_fd = -1;
+    qint64 m_size = 0; // size at open, a hint for the first allocation
     QString m_fileName;
     bool m_regular = false;
 };

@@ -59,9 +59,13 @@ private:
         PEDataRoom room;
         QList<PEQoEDecision> imported;
     };
+    // The background read; touches no model state.
     static OpenedRoom openDataRoomFolder(const QUrl &url);
-    void applyOpened(const QUrl &url, const OpenedRoom &opened);
+    // Steps of an open after the read, on the main thread. Throws.
+    void adoptOpenedRoom(const QUrl &url, const OpenedRoom &opened);
     void applyCase(const CaseFile &caseFile, const QString &identifier);
+    // Writes the changed case, then shows it.
+    void storeAndShow(const CaseFile &changed);
 
     void setCurrent(std::optional<CaseFile> value);
     void setCaseIdentifier(std::optional<QString> value);

@@ -56,13 +56,6 @@ public:
     CorruptFileError();
 };
 
-// A stored record is not readable as a case (bad JSON, missing key, wrong type).
-class CaseDecodingError : public UnderwritingError
-{
-public:
-    using UnderwritingError::UnderwritingError;
-};
-
 // The user-facing description of any failure that reaches the case model.
 QString describeError(const std::exception &error);
 
