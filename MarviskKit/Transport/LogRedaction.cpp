@@ -1,0 +1,42 @@
+#include "MarviskKit/Transport/LogRedaction.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace mvk {
+
+QString loggableURL(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+QString loggablePath(const QString &path)
+{
+    const qsizetype q = path.indexOf(QLatin1Char('?'));
+    return q < 0 ? path : path.first(q);
+}
+
+QString maskSecrets(QString text)
+{
+    static const QRegularExpression keyed(
+        QStringLiteral(R"re(("?[A-Za-z_\-]*(?:token|password|passwd|secret|authorization|api[_-]?key|jwt)[A-Za-z_\-]*"?\s*[:=]\s*"?)([^"&\s,}]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bearer(QStringLiteral(R"re(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=\-]+)re"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression jwt(QStringLiteral(R"re(eyJ[A-Za-z0-9_\-]*\.[A-Za-z0-9_\-]*(?:\.[A-Za-z0-9_\-]*)?)re"));
+    text.replace(keyed, QStringLiteral("\\1***"));
+    text.replace(bearer, QStringLiteral("\\1 ***"));
+    text.replace(jwt, QStringLiteral("***"));
+    return text;
+}
+
+QString bodyPreview(QByteArrayView body, qsizetype maxBytes, const QString &invalidText)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body.first(qMin(body.size(), maxBytes)));
+    if (decoder.hasError())
+        return invalidText;
+    return maskSecrets(std::move(text));
+}
+
+} // namespace mvk

@@ -1,0 +1,53 @@
+#include "MarviskKit/Transport/NetworkSession.h"
+
+#include "MarviskKit/Transport/TransportPolicy.h"
+
+#include <QAbstractNetworkCache>
+#include <QCoreApplication>
+#include <QNetworkReply>
+
+namespace mvk {
+
+NetworkSession::NetworkSession(QObject *parent) : QNetworkAccessManager(parent)
+{
+    setCache(nullptr);
+    setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+QNetworkReply *NetworkSession::createRequest(Operation op, const QNetworkRequest &original, QIODevice *outgoingData)
+{
+    QNetworkRequest request(original);
+    // The kit decides every redirect itself; a request never chooses a laxer policy.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!request.attribute(QNetworkRequest::CacheLoadControlAttribute).isValid())
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    const bool credentials = request.hasRawHeader("Authorization");
+    connect(reply, &QNetworkReply::redirected, reply, [reply, credentials](const QUrl &target) {
+        if (isAllowedRedirect(reply->url(), target, credentials)) {
+            Q_EMIT reply->redirectAllowed();
+        } else {
+            reply->setProperty(redirectRefusedProperty, true);
+            reply->abort();
+        }
+    });
+    return reply;
+}
+
+NetworkSession *noCacheSession()
+{
+    // Main-thread only; parented to the application so it goes before Qt's own teardown.
+    static NetworkSession *session = new NetworkSession(QCoreApplication::instance());
+    return session;
+}
+
+void clearURLCache()
+{
+    NetworkSession *session = noCacheSession();
+    if (QAbstractNetworkCache *cache = session->cache())
+        cache->clear();
+    session->clearAccessCache();
+}
+
+} // namespace mvk

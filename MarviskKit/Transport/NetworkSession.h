@@ -1,0 +1,27 @@
+#pragma once
+// The process's one network session: no URL cache, every request reloads from the network,
+// and redirects are checked by the kit so credentials never leave their origin or TLS.
+#include <QNetworkAccessManager>
+
+namespace mvk {
+
+class NetworkSession : public QNetworkAccessManager
+{
+    Q_OBJECT
+public:
+    explicit NetworkSession(QObject *parent = nullptr);
+
+    // Property set on a reply whose redirect the session refused.
+    static constexpr const char *redirectRefusedProperty = "mvkRedirectRefused";
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+};
+
+// The shared session of the process (main thread), created on first use.
+NetworkSession *noCacheSession();
+
+// Drops every cached response and the cached credentials and connections of the shared session.
+void clearURLCache();
+
+} // namespace mvk

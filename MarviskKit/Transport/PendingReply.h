@@ -1,0 +1,59 @@
+#pragma once
+// One network reply awaited from a coroutine: the head, the body as it arrives, the end.
+// Cancelling the token aborts the reply and makes the awaiting call throw CancellationError;
+// a transport failure throws TransportError. HTTP statuses are left to the caller.
+#include "MarviskKit/Async/CancellationToken.h"
+
+#include <QNetworkReply>
+#include <QObject>
+#include <qcorotask.h>
+
+#include <memory>
+
+namespace mvk {
+
+class PendingReply : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes ownership of `reply`; destroying the PendingReply aborts a reply still running.
+    PendingReply(QNetworkReply *reply, CancellationToken cancel);
+    ~PendingReply() override;
+
+    QNetworkReply *reply() const { return m_reply.get(); }
+
+    // Until the status line and headers are in (or the reply ended). Throws CancellationError,
+    // TransportError, or APIError::invalidResponse when the answer is not HTTP.
+    QCoro::Task<void> head();
+    // Until some body bytes can be read (true) or the body ended (false). Throws like head().
+    QCoro::Task<bool> readable();
+    // Until the reply ended. Throws like head().
+    QCoro::Task<void> finished();
+
+    int status() const; // -1 before the head
+    bool isFinished() const { return m_reply->isFinished(); }
+    // The declared Content-Length, or -1.
+    qint64 declaredLength() const;
+    // Stops the transfer for good without it counting as a failure.
+    void stop();
+
+Q_SIGNALS:
+    void progressed();
+
+private:
+    QCoro::Task<void> waitUntil(bool (PendingReply::*condition)() const);
+    bool hasHead() const;
+    bool hasBytesOrEnded() const;
+    bool hasEnded() const;
+    void throwIfFailed() const;
+
+    struct Deleter
+    {
+        void operator()(QNetworkReply *reply) const;
+    };
+    std::unique_ptr<QNetworkReply, Deleter> m_reply;
+    CancellationToken m_cancel;
+    bool m_stopped = false;
+};
+
+} // namespace mvk
