@@ -1,0 +1,50 @@
+#include "MarviskMac/Shell/MacPrimaryButton.h"
+
+#include "MarviskMac/Shell/MacTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace mvk {
+
+MacPrimaryButton::MacPrimaryButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    setFont(MacTheme::font(ThemeFont::bodyMedium));
+    setCursor(Qt::PointingHandCursor);
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize MacPrimaryButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 32, std::max(30, metrics.height() + 10)};
+}
+
+bool MacPrimaryButton::hitButton(const QPoint &pos) const
+{
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    return capsule.contains(pos);
+}
+
+void MacPrimaryButton::paintEvent(QPaintEvent *)
+{
+    const ButtonLook look = MacTheme::instance().primaryButtonLook(isEnabled(), isDown());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    if (hasFocus()) {
+        painter.setPen(QPen(MacTheme::instance().color(ThemeColor::accentStrong), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0, height() / 2.0);
+    }
+    painter.setPen(look.foreground);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+} // namespace mvk
