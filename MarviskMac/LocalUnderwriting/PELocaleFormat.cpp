@@ -139,11 +139,18 @@ std::optional<double> readLocaleNumber(const QString &text, const QLocale &local
 {
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return std::nullopt;
+    // Some locales write their minus sign with a direction mark ("\u061C-") that their own
+    // reading does not take back: read the magnitude after the locale's sign instead.
+    const QString minus = locale.negativeSign();
+    const bool negative = text.startsWith(minus);
+    const QString magnitude = negative ? text.mid(minus.size()) : text;
+    if (negative && (magnitude.isEmpty() || !magnitude.front().isDigit()))
+        return std::nullopt;
     bool ok = false;
-    const double value = locale.toDouble(text, &ok);
+    const double value = locale.toDouble(magnitude, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return negative ? -value : value;
 }
 
 } // namespace mvk
