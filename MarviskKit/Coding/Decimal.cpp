@@ -1,5 +1,7 @@
 #include "MarviskKit/Coding/Decimal.h"
 
+#include "MarviskKit/Coding/DecodingError.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -269,6 +271,25 @@ Decimal operator+(const Decimal &a, const Decimal &b)
     if (x >= y)
         return Decimal::make(a.m_negative, x - y, exponent);
     return Decimal::make(b.m_negative, y - x, exponent);
+}
+
+Decimal Decimal::fromJSON(const JSONValue &value)
+{
+    if (!value.isNumber())
+        throw DecodingError(DecodingError::Kind::typeMismatch, QStringLiteral("Expected to decode Decimal but found another type."));
+    const auto decimal = fromString(QString::fromLatin1(value.numberText()));
+    if (!decimal)
+        throw DecodingError(DecodingError::Kind::dataCorrupted,
+                            QStringLiteral("The number %1 does not fit an exact decimal.")
+                                .arg(QString::fromLatin1(value.numberText())));
+    return *decimal;
+}
+
+JSONValue Decimal::toJSON() const
+{
+    if (m_nan)
+        throw EncodingError(QStringLiteral("Unable to encode a decimal that is no number."));
+    return JSONValue::numberFromText(toString().toLatin1());
 }
 
 bool operator==(const Decimal &a, const Decimal &b)

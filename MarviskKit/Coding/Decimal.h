@@ -2,6 +2,8 @@
 // Exact base-10 number for money: a significand of at most 38 decimal digits and a
 // base-10 exponent from -128 to 127, or the value that stands for no number. Amounts are
 // read from their text and written back as plain text; nothing passes through a double.
+#include "MarviskKit/Coding/JSONValue.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -54,6 +56,12 @@ public:
     // Numeric: 1.5 == 1.50. No number is equal to no number and unordered against all else.
     friend bool operator==(const Decimal &a, const Decimal &b);
     friend std::partial_ordering operator<=>(const Decimal &a, const Decimal &b);
+
+    // JSON: a number read from its own text and written as plain digits. Reading throws
+    // DecodingError for another type or a number beyond the range; writing no number
+    // throws EncodingError.
+    static Decimal fromJSON(const JSONValue &value);
+    JSONValue toJSON() const;
 
 private:
     __extension__ typedef unsigned __int128 U128; // 38 digits fit; GCC and Clang both have it

@@ -69,7 +69,7 @@ QByteArray JSONWriter::formatDouble(double d)
     if (d == 0)
         return std::signbit(d) ? QByteArray("-0") : QByteArray("0");
     // Shortest round-trip digits in scientific form, then laid out by magnitude.
-    char sci[32];
+    char sci[32] = {}; // to_chars does not terminate; atoi below needs the zeros
     const auto r = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
     const QByteArrayView text(sci, r.ptr - sci);
     const qsizetype ePos = text.indexOf('e');

@@ -20,6 +20,11 @@ struct ScenarioRevision
     ReferenceTime savedAt;
 
     friend bool operator==(const ScenarioRevision &, const ScenarioRevision &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("decisionID", &ScenarioRevision::decisionID), field("inputs", &ScenarioRevision::inputs),
+                          field("author", &ScenarioRevision::author), field("savedAt", &ScenarioRevision::savedAt)};
+    }
 };
 
 struct CaseFile
@@ -30,6 +35,12 @@ struct CaseFile
     std::optional<QList<ScenarioRevision>> scenarios; // absent until the first save
 
     friend bool operator==(const CaseFile &, const CaseFile &) = default;
+    // Declaration order is the written key order.
+    static auto codingFields()
+    {
+        return std::tuple{field("room", &CaseFile::room), field("analyzed", &CaseFile::analyzed),
+                          field("decisions", &CaseFile::decisions), field("scenarios", &CaseFile::scenarios)};
+    }
 };
 
 // Compact JSON, keys in declaration order, "scenarios" left out when absent.

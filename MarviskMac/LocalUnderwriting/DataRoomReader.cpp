@@ -90,82 +90,81 @@ bool matchesAmountPattern(QStringView text)
     return i == n && fractionDigits >= 1 && fractionDigits <= 2;
 }
 
-// The walk of one record over units that are whole characters: `unit` is a single code
-// unit ',' or '"' only when that character carries nothing combined with it.
-class RecordSplitter
+// Splits one line. `standalone(i)` tells whether the ',' or '"' at i is a character of its
+// own; one that carries a combining mark (or is joined to its neighbour) is ordinary text.
+// Plain text between the special characters is copied in runs.
+template <typename Standalone>
+std::optional<QStringList> splitWith(QStringView line, Standalone standalone)
 {
-public:
-    bool feed(QStringView unit)
-    {
-        const bool single = unit.size() == 1;
-        const bool comma = single && unit[0] == u',';
-        const bool quote = single && unit[0] == u'"';
-        if (m_inQuotes) {
-            if (m_pendingQuote) {
-                m_pendingQuote = false;
-                if (quote) { // doubled quote: one literal quote
-                    m_field.append(u'"');
-                    return true;
+    const qsizetype n = line.size();
+    const auto is = [&](qsizetype at, char16_t c) { return line[at].unicode() == c && standalone(at); };
+    QStringList fields;
+    qsizetype i = 0;
+    for (;;) {
+        if (i < n && is(i, u'"')) {
+            // Quoted section: "" is one literal quote, a single quote closes it.
+            QString field;
+            qsizetype run = ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt; // still open at the end of the line
+                if (is(i, u'"')) {
+                    field.append(line.sliced(run, i - run));
+                    if (i + 1 < n && is(i + 1, u'"')) {
+                        field.append(u'"');
+                        i += 2;
+                        run = i;
+                        continue;
+                    }
+                    ++i;
+                    break;
                 }
-                m_inQuotes = false;
-                m_closed = true;
-                return afterClose(comma);
+                ++i;
             }
-            if (quote)
-                m_pendingQuote = true;
-            else
-                m_field.append(unit);
-            return true;
+            fields.append(std::move(field));
+            if (i == n)
+                return fields;
+            if (!is(i, u','))
+                return std::nullopt; // text after the closing quote
+            ++i;
+            continue;
         }
-        if (m_closed)
-            return afterClose(comma);
-        if (comma) {
-            endField();
-            return true;
+        const qsizetype run = i;
+        while (i < n) {
+            const char16_t c = line[i].unicode();
+            if ((c == u',' || c == u'"') && standalone(i)) {
+                if (c == u'"')
+                    return std::nullopt; // a quote after text of the field
+                break;
+            }
+            ++i;
         }
-        if (quote) {
-            if (!m_field.isEmpty())
-                return false; // a quote after text of the field
-            m_inQuotes = true;
-            return true;
-        }
-        m_field.append(unit);
-        return true;
+        fields.append(line.sliced(run, i - run).toString());
+        if (i == n)
+            return fields;
+        ++i; // the comma
     }
+}
 
-    std::optional<QStringList> finish()
-    {
-        if (m_inQuotes && m_pendingQuote) {
-            m_inQuotes = false; // the quote that ends the line closes the section
-        }
-        if (m_inQuotes)
-            return std::nullopt;
-        endField();
-        return std::move(m_fields);
-    }
-
-private:
-    bool afterClose(bool comma)
-    {
-        if (!comma)
+bool isASCII(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
             return false;
-        m_closed = false;
-        endField();
-        return true;
     }
-    void endField()
-    {
-        m_fields.append(m_field);
-        m_field.clear();
-        m_closed = false;
-    }
+    return true;
+}
 
-    QStringList m_fields;
-    QString m_field;
-    bool m_inQuotes = false;
-    bool m_pendingQuote = false;
-    bool m_closed = false;
-};
+// Amount pattern and exact conversion; the message is built only on failure.
+std::optional<Decimal> amountOf(QStringView text)
+{
+    return matchesAmountPattern(text) ? Decimal::fromString(text) : std::nullopt;
+}
+
+QString amountMessage(const QString &label)
+{
+    return QStringLiteral("Enter USD dollars with up to two decimal places in %1.").arg(label);
+}
 
 QString rowMessage(const QString &file, qint64 row)
 {
@@ -176,39 +175,24 @@ QString rowMessage(const QString &file, qint64 row)
 
 std::optional<QStringList> splitCSVRecord(QStringView line)
 {
-    RecordSplitter splitter;
-    bool ascii = true;
-    for (const QChar c : line) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        // Every ASCII character is a character of its own (CR LF cannot occur in a line).
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (!splitter.feed(line.sliced(i, 1)))
-                return std::nullopt;
-        }
-        return splitter.finish();
-    }
+    // In ASCII every code unit is a character of its own (CR LF cannot occur in a line).
+    if (isASCII(line))
+        return splitWith(line, [](qsizetype) { return true; });
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line.data(), line.size());
-    qsizetype start = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        if (!splitter.feed(line.sliced(start, next - start)))
-            return std::nullopt;
-        start = next;
-    }
-    return splitter.finish();
+    return splitWith(line, [&finder](qsizetype at) {
+        finder.setPosition(at);
+        if (!finder.isAtBoundary())
+            return false;
+        finder.setPosition(at + 1);
+        return finder.isAtBoundary();
+    });
 }
 
 Decimal parseUSDAmount(QStringView text, const QString &label)
 {
-    if (matchesAmountPattern(text)) {
-        if (const auto value = Decimal::fromString(text))
-            return *value;
-    }
-    throw RoomError(QStringLiteral("Enter USD dollars with up to two decimal places in %1.").arg(label));
+    if (const auto value = amountOf(text))
+        return *value;
+    throw RoomError(amountMessage(label));
 }
 
 QList<CSVRecord> readCSVFile(const QString &folderPath, const QString &fileName,
@@ -316,10 +300,13 @@ PEDataRoom loadDataRoom(const QUrl &folder)
                                            "ledger.csv row %1.")
                                 .arg(record.row));
         }
+        const auto amount = amountOf(record.fields[1]);
+        if (!amount)
+            throw RoomError(amountMessage(QStringLiteral("ledger.csv row %1").arg(record.row)));
         PELedgerRow row;
         row.physicalRow = record.row;
         row.year = *year;
-        row.amount = parseUSDAmount(record.fields[1], QStringLiteral("ledger.csv row %1").arg(record.row));
+        row.amount = *amount;
         row.adjustmentCode = code;
         row.description = record.fields[3];
         years.insert(row.year);

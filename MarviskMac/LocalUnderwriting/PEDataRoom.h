@@ -1,6 +1,7 @@
 #pragma once
 // The data room of one deal: the earnings summary of earnings.csv and the adjustment
 // entries of ledger.csv, as read and validated by loadDataRoom.
+#include "MarviskKit/Coding/CodingFields.h"
 #include "MarviskKit/Coding/Decimal.h"
 
 #include <QList>
@@ -17,6 +18,12 @@ struct PELedgerRow
     QString description;      // trimmed, never empty
 
     friend bool operator==(const PELedgerRow &, const PELedgerRow &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("physicalRow", &PELedgerRow::physicalRow), field("year", &PELedgerRow::year),
+                          field("amount", &PELedgerRow::amount), field("adjustmentCode", &PELedgerRow::adjustmentCode),
+                          field("description", &PELedgerRow::description)};
+    }
 };
 
 struct PEDataRoom
@@ -28,6 +35,12 @@ struct PEDataRoom
     QList<PELedgerRow> ledger; // file order
 
     friend bool operator==(const PEDataRoom &, const PEDataRoom &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("name", &PEDataRoom::name), field("reportedEBITDA", &PEDataRoom::reportedEBITDA),
+                          field("claimedAddBack", &PEDataRoom::claimedAddBack), field("period", &PEDataRoom::period),
+                          field("ledger", &PEDataRoom::ledger)};
+    }
 };
 
 inline const QString kManagementConsulting = QStringLiteral("management_consulting");

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed five-year operating and financing model, computed in doubles in the order
 // written in PEForecast.cpp. Pure; safe on any thread.
+#include "MarviskKit/Coding/CodingFields.h"
 #include "MarviskMac/LocalUnderwriting/PEDataRoom.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
@@ -18,6 +19,12 @@ struct PEForecastInputs
     double entryPrice = 0;    // 60,000,000 ... 145,000,000
 
     friend bool operator==(const PEForecastInputs &, const PEForecastInputs &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("growthPercent", &PEForecastInputs::growthPercent),
+                          field("annualExpense", &PEForecastInputs::annualExpense),
+                          field("entryPrice", &PEForecastInputs::entryPrice)};
+    }
 };
 
 struct PEForecastYear

@@ -1,6 +1,7 @@
 #pragma once
 // The analyst's adopted decision on the claimed add-back. Never edited: a new judgment
 // is a new decision appended after the earlier ones.
+#include "MarviskKit/Coding/CodingFields.h"
 #include "MarviskKit/Coding/Decimal.h"
 #include "MarviskMac/LocalUnderwriting/ReferenceTime.h"
 
@@ -19,6 +20,13 @@ struct PEQoEDecision
     Decimal revisedEBITDA; // reportedEBITDA + accepted, exactly
 
     friend bool operator==(const PEQoEDecision &, const PEQoEDecision &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{field("id", &PEQoEDecision::id), field("actor", &PEQoEDecision::actor),
+                          field("decidedAt", &PEQoEDecision::decidedAt), field("rationale", &PEQoEDecision::rationale),
+                          field("accepted", &PEQoEDecision::accepted),
+                          field("revisedEBITDA", &PEQoEDecision::revisedEBITDA)};
+    }
 };
 
 inline constexpr int kRationaleMaxCharacters = 4000;

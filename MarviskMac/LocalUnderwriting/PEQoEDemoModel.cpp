@@ -42,6 +42,16 @@ PEQoEDemoModel::OpenedRoom PEQoEDemoModel::openDataRoomFolder(const QUrl &url)
     return opened;
 }
 
+PEQoEDemoModel::ReadOutcome PEQoEDemoModel::readInBackground(QUrl url)
+{
+    // Exceptions do not cross a QFuture unless they are QExceptions: carry the text instead.
+    try {
+        return openDataRoomFolder(url);
+    } catch (const std::exception &error) {
+        return describeError(error);
+    }
+}
+
 QCoro::Task<void> PEQoEDemoModel::openUnderwritingURL(QUrl url)
 {
     if (m_isBusy)
@@ -49,16 +59,11 @@ QCoro::Task<void> PEQoEDemoModel::openUnderwritingURL(QUrl url)
     setBusy(true);
     setErrorMessage(std::nullopt);
 
-    // Exceptions do not cross QFuture unless they are QExceptions: carry the text instead.
-    using Outcome = std::variant<OpenedRoom, QString>;
     QPointer<PEQoEDemoModel> self(this);
-    const Outcome outcome = co_await QtConcurrent::run([url]() -> Outcome {
-        try {
-            return openDataRoomFolder(url);
-        } catch (const std::exception &error) {
-            return describeError(error);
-        }
-    });
+    // The future is made in its own statement: a lambda temporary inside the co_await
+    // expression is destroyed twice by GCC 12.
+    QFuture<ReadOutcome> reading = QtConcurrent::run(&PEQoEDemoModel::readInBackground, url);
+    const ReadOutcome outcome = co_await reading;
     if (!self)
         co_return;
 

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <variant>
 
 namespace mvk {
 
@@ -61,6 +62,8 @@ private:
     };
     // The background read; touches no model state.
     static OpenedRoom openDataRoomFolder(const QUrl &url);
+    using ReadOutcome = std::variant<OpenedRoom, QString>; // the room, or the failure's text
+    static ReadOutcome readInBackground(QUrl url);
     // Steps of an open after the read, on the main thread. Throws.
     void adoptOpenedRoom(const QUrl &url, const OpenedRoom &opened);
     void applyCase(const CaseFile &caseFile, const QString &identifier);

@@ -1,5 +1,7 @@
 #include "MarviskMac/LocalUnderwriting/ReferenceTime.h"
 
+#include "MarviskKit/Coding/DecodingError.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -20,6 +22,19 @@ ReferenceTime ReferenceTime::now()
 ReferenceTime ReferenceTime::fromDateTime(const QDateTime &time)
 {
     return {double(time.toMSecsSinceEpoch() - kReferenceUnixSeconds * 1000) / 1000.0};
+}
+
+ReferenceTime ReferenceTime::fromJSON(const JSONValue &value)
+{
+    const auto number = value.toDouble();
+    if (!value.isNumber() || !number)
+        throw DecodingError(DecodingError::Kind::typeMismatch, QStringLiteral("Expected to decode a date as a number."));
+    return {*number};
+}
+
+JSONValue ReferenceTime::toJSON() const
+{
+    return JSONValue(seconds); // throws EncodingError for a non-finite time
 }
 
 QDateTime ReferenceTime::toDateTime() const

@@ -172,10 +172,10 @@ TEST_F(CaseStoreTest, CaseFileRoundTripsExactly)
                                 R"("claimedAddBack":600000,"period":2023,"ledger":[{"physicalRow":2,"year":2021,)"
                                 R"("amount":185000,"adjustmentCode":"management_consulting","description":)"))
         << json.left(300).constData();
-    EXPECT_TRUE(json.contains(R"(],"analyzed":true,"decisions":[{"id":"6F1C2A7E-3B4D-4E8F-9A10-2B3C4D5E6F70",)"
+    EXPECT_TRUE(json.contains(R"(]},"analyzed":true,"decisions":[{"id":"6F1C2A7E-3B4D-4E8F-9A10-2B3C4D5E6F70",)"
                               R"("actor":"jordan","decidedAt":757382400.1234568,"rationale":)"))
         << json.constData();
-    EXPECT_TRUE(json.contains(R"("accepted":250000,"revisedEBITDA":1234567891373456.78}],"scenarios":[{"decisionID":)"));
+    EXPECT_TRUE(json.contains(R"("accepted":250000,"revisedEBITDA":1234567890373456.78}],"scenarios":[{"decisionID":)"));
     EXPECT_FALSE(json.contains('\n'));
     EXPECT_FALSE(encodeCaseFile(archivedCase({})).contains("scenarios"));
 }
