@@ -24,7 +24,7 @@ PEDropZonePane::PEDropZonePane(bool compact, DropHandler takeDrop, QWidget *pare
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(14);
 
-    auto *symbol = new QLabel;
+    QLabel *symbol = plainLabel(QString(), MacTheme::font(ThemeFont::body));
     symbol->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(22, 22));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
 
