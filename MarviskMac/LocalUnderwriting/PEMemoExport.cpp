@@ -18,7 +18,7 @@ QString writeMemoExport(const QByteArray &pdf)
     const QString folder =
         PrivateDirectory::folder(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     std::unique_ptr<QFile> file = PrivateDirectory::createFileExclusive(folder, kMemoFileName);
-    const QString path = file->fileName();
+    const QString path = QDir(folder).filePath(kMemoFileName);
     const bool written = file->write(pdf) == pdf.size() && file->flush();
     const QString reason = file->errorString();
     file->close();

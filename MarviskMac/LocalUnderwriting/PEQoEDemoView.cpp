@@ -305,6 +305,20 @@ void PEQoEDemoView::syncUnderwritingView()
     m_underwritingHost->layout()->addWidget(m_underwriting);
 }
 
+void PEQoEDemoView::setMemoFileActions(PEMemoFileActions actions)
+{
+    m_fileActions = std::move(actions);
+    if (m_underwriting)
+        m_underwriting->setFileActions(m_fileActions);
+}
+
+void PEQoEDemoView::setClock(PEUnderwritingView::Clock now)
+{
+    m_now = std::move(now);
+    if (m_underwriting)
+        m_underwriting->setClock(m_now);
+}
+
 void PEQoEDemoView::caseIdentifierChanged()
 {
     resetJudgmentForm();

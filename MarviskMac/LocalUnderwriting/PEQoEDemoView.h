@@ -46,8 +46,8 @@ public:
 
     // Replace the desktop's dialogs and viewer (tests).
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
-    void setMemoFileActions(PEMemoFileActions actions) { m_fileActions = std::move(actions); }
-    void setClock(PEUnderwritingView::Clock now) { m_now = std::move(now); }
+    void setMemoFileActions(PEMemoFileActions actions);
+    void setClock(PEUnderwritingView::Clock now);
 
     bool showsUnderwriting() const { return m_showUnderwriting; }
     void setShowsUnderwriting(bool show);

@@ -104,6 +104,12 @@ PEUnderwritingView::PEUnderwritingView(Setup setup, QWidget *parent)
     refreshForecast();
 }
 
+void PEUnderwritingView::setClock(Clock now)
+{
+    if (now)
+        m_setup.now = std::move(now);
+}
+
 void PEUnderwritingView::setTab(Tab tab)
 {
     m_tab = tab;

@@ -54,6 +54,9 @@ public:
     static QString identityFor(const PEQoEDemoModel &model);
 
     const QString &identity() const { return m_setup.identity; }
+    void setFileActions(PEMemoFileActions actions) { m_setup.fileActions = std::move(actions); }
+    // The clock of later generation times; the current one stays.
+    void setClock(Clock now);
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
     ScenarioFields fields() const;

@@ -66,6 +66,7 @@ protected:
     {
         view = std::make_unique<PEQoEDemoView>(model.get());
         view->setClock([this] { return QDateTime::fromSecsSinceEpoch(1'700'000'000 + 3600 * ++m_memoTicks, Qt::UTC); });
+        view->setMemoFileActions(actions);
         view->resize(980, 740);
         return *view;
     }
@@ -111,8 +112,13 @@ protected:
         std::printf("screenshot: %s\n", qPrintable(path));
     }
 
+    // Visible within `ancestor` (a tab page that is not the current one counts on its own).
+    static bool shownIn(QWidget *widget, QWidget *ancestor) { return widget && widget->isVisibleTo(ancestor); }
+
     std::unique_ptr<PEQoEDemoModel> model;
     std::unique_ptr<PEQoEDemoView> view;
+    // No test reaches the desktop: nothing opens, no copy location is chosen.
+    PEMemoFileActions actions{[](const QUrl &) { return false; }, [](QWidget *, const QString &) { return QString(); }};
 
 private:
     QTemporaryDir m_temp;
