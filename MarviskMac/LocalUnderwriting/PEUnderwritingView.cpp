@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -71,11 +70,10 @@ PEUnderwritingView::PEUnderwritingView(Setup setup, QWidget *parent)
     m_picker->setObjectName(QStringLiteral("deliverable-picker"));
     column->addWidget(m_picker);
 
-    auto *stack = new QStackedWidget;
-    stack->setObjectName(QStringLiteral("deliverable-stack"));
-    stack->addWidget(m_forecast);
-    stack->addWidget(m_memo);
-    column->addWidget(stack);
+    // The tab not shown is hidden, not stacked, so the taller memo never stretches the forecast.
+    column->addWidget(m_forecast);
+    column->addWidget(m_memo);
+    m_memo->setVisible(false);
     m_exportLine->setObjectName(QStringLiteral("export-error"));
     m_exportLine->setVisible(false);
     column->addWidget(m_exportLine);
@@ -114,7 +112,8 @@ void PEUnderwritingView::setTab(Tab tab)
 {
     m_tab = tab;
     m_picker->setCurrentIndex(tab == Tab::memo ? 1 : 0);
-    static_cast<QStackedWidget *>(m_forecast->parentWidget())->setCurrentIndex(tab == Tab::memo ? 1 : 0);
+    m_forecast->setVisible(tab == Tab::forecast);
+    m_memo->setVisible(tab == Tab::memo);
 }
 
 ScenarioFields PEUnderwritingView::fields() const

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,8 +108,13 @@ protected:
         QDir().mkpath(dir);
         const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
         widget->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(widget->grab().save(path));
+        for (int round = 0; round < 3; ++round) // layouts settle over a few posted requests
+            QApplication::processEvents();
+        // The whole scrolled page, not only what fits in the window.
+        QWidget *page = widget;
+        if (auto *scroll = widget->findChild<QScrollArea *>(QStringLiteral("underwriting-scroll")))
+            page = scroll->widget();
+        EXPECT_TRUE(page->grab().save(path));
         std::printf("screenshot: %s\n", qPrintable(path));
     }
 
