@@ -1,7 +1,7 @@
-#include <QApplication>
+// The `marvisk` executable: builds the application and runs it.
+#include "MarviskMac/Shell/MarviskMacApp.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    return mvk::MarviskMacApp::run(argc, argv, {QStringLiteral(MARVISK_VERSION), QStringLiteral(MARVISK_FEED_URL)});
 }

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVISK_WERROR=ON >/dev/null
+# AUTOMOC under Ninja misses Q_OBJECT headers that arrive through the source glob;
+# dropping its stamps makes it rescan (it still only re-runs moc where needed).
+find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 keyring_home=$(mktemp -d)

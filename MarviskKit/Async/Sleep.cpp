@@ -8,12 +8,22 @@
 namespace mvk {
 
 namespace {
-// Ends when either the timer fires or the token is cancelled.
+// Ends when either the timer fires or the token is cancelled. `done` fires at most once:
+// QCoro queues one wake-up per emission, and a second one would reach a finished awaiter.
 class SleepWaiter : public QObject
 {
     Q_OBJECT
 public:
-    void finish() { Q_EMIT done(); }
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        Q_EMIT done();
+    }
+
+private:
+    bool m_finished = false;
 Q_SIGNALS:
     void done();
 };

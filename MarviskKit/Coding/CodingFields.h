@@ -21,7 +21,9 @@
 //   absent value is left out when encoding (never written as null).
 // - Any other member is required: a missing key is keyNotFound, null is valueNotFound.
 // - `defaultedField(key, &R::m, value)`: a missing key or null gives `value`.
-// - Keys not in the table are skipped; a key may differ from the member's name.
+// - Keys not in the table are skipped; a key may differ from the member's name. In the API
+//   mode incoming keys are converted before matching, so keys are written in camelCase
+//   ("originalFilename" matches original_filename; a key spelt "total_count" never matches).
 // - Lists decode strictly (one bad element fails the whole value); a `LenientList<T>`
 //   skips elements that fail to decode.
 //

@@ -2,44 +2,49 @@
 
 namespace mvk {
 
-namespace {
-
-QString withKey(const QString &path, QByteArrayView utf8Key)
+CodingPathError::CodingPathError(QString message, QString path)
+    : m_message(std::move(message)), m_path(std::move(path))
 {
-    QString key = QString::fromUtf8(utf8Key);
-    if (path.isEmpty())
-        return key;
-    if (path.startsWith(u'['))
-        return key + path;
-    return key + u'.' + path;
 }
 
-QString withIndex(const QString &path, qsizetype index)
+QString CodingPathError::located() const
 {
-    QString step = u'[' + QString::number(index) + u']';
-    if (path.isEmpty() || path.startsWith(u'['))
-        return step + path;
-    return step + u'.' + path;
+    if (m_path.isEmpty())
+        return m_message;
+    return m_message + QStringLiteral(" (at ") + m_path + u')';
 }
 
-QString describe(const QString &message, const QString &path)
+void CodingPathError::prependKey(QByteArrayView utf8Key)
 {
-    if (path.isEmpty())
-        return message;
-    return message + QStringLiteral(" (at ") + path + u')';
+    const QString key = QString::fromUtf8(utf8Key);
+    if (m_path.isEmpty())
+        m_path = key;
+    else if (m_path.startsWith(u'['))
+        m_path = key + m_path;
+    else
+        m_path = key + u'.' + m_path;
+    refreshWhat();
 }
 
-} // namespace
+void CodingPathError::prependIndex(qsizetype index)
+{
+    const QString step = u'[' + QString::number(index) + u']';
+    if (m_path.isEmpty() || m_path.startsWith(u'['))
+        m_path = step + m_path;
+    else
+        m_path = step + u'.' + m_path;
+    refreshWhat();
+}
 
 DecodingError::DecodingError(Kind kind, QString message, QString path)
-    : m_kind(kind), m_message(std::move(message)), m_path(std::move(path))
+    : CodingPathError(std::move(message), std::move(path)), m_kind(kind)
 {
     refreshWhat();
 }
 
-QString DecodingError::description() const
+QString DecodingError::describe() const
 {
-    return QString::fromLatin1(kindName(m_kind)) + QStringLiteral(": ") + describe(m_message, m_path);
+    return QString::fromLatin1(kindName(m_kind)) + QStringLiteral(": ") + located();
 }
 
 const char *DecodingError::kindName(Kind kind)
@@ -57,49 +62,9 @@ const char *DecodingError::kindName(Kind kind)
     return "dataCorrupted";
 }
 
-void DecodingError::prependKey(QByteArrayView utf8Key)
-{
-    m_path = withKey(m_path, utf8Key);
-    refreshWhat();
-}
-
-void DecodingError::prependIndex(qsizetype index)
-{
-    m_path = withIndex(m_path, index);
-    refreshWhat();
-}
-
-void DecodingError::refreshWhat()
-{
-    m_what = description().toUtf8();
-}
-
-EncodingError::EncodingError(QString message, QString path)
-    : m_message(std::move(message)), m_path(std::move(path))
+EncodingError::EncodingError(QString message, QString path) : CodingPathError(std::move(message), std::move(path))
 {
     refreshWhat();
-}
-
-QString EncodingError::description() const
-{
-    return describe(m_message, m_path);
-}
-
-void EncodingError::prependKey(QByteArrayView utf8Key)
-{
-    m_path = withKey(m_path, utf8Key);
-    refreshWhat();
-}
-
-void EncodingError::prependIndex(qsizetype index)
-{
-    m_path = withIndex(m_path, index);
-    refreshWhat();
-}
-
-void EncodingError::refreshWhat()
-{
-    m_what = description().toUtf8();
 }
 
 } // namespace mvk

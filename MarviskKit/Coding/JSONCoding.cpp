@@ -17,6 +17,14 @@ QString codingTypeName(const std::type_info &type)
     return name;
 }
 
+void detail::rethrowWithSyntaxPrecedence(QByteArrayView json)
+{
+    JSONReader check(json);
+    check.skipValue();
+    check.finish();
+    throw;
+}
+
 QDateTime JSONCoder<QDateTime>::decode(JSONDecoder &d)
 {
     if (d.options().dates == Options::DateStyle::secondsSince2001) {

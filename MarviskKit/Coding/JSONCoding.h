@@ -69,12 +69,29 @@ concept StreamCoded = requires(JSONDecoder &d, JSONEncoder &e, const T &t) {
 
 // ---- the public entry points ----
 
-template <typename T> T decode(QByteArrayView json, const Options &options = Options::api())
+namespace detail {
+// Reading stops at the first bad value; a syntax error anywhere in the document still
+// takes precedence, so a cut-off answer reports as invalid JSON, not as a missing key.
+[[noreturn]] void rethrowWithSyntaxPrecedence(QByteArrayView json);
+} // namespace detail
+
+namespace detail {
+template <typename T> T decodeAll(JSONDecoder &decoder)
 {
-    JSONDecoder decoder(json, options);
     T value = decodeNext<T>(decoder);
     decoder.finish();
     return value;
+}
+} // namespace detail
+
+template <typename T> T decode(QByteArrayView json, const Options &options = Options::api())
+{
+    JSONDecoder decoder(json, options);
+    try {
+        return detail::decodeAll<T>(decoder);
+    } catch (const DecodingError &) {
+        detail::rethrowWithSyntaxPrecedence(json);
+    }
 }
 
 template <typename T> QByteArray encode(const T &value, const Options &options = Options::api())
@@ -407,8 +424,10 @@ template <typename T, std::size_t I> void finishField(T &record, bool seen, cons
         record.*f.member = f.fallback;
     } else {
         const QByteArray &key = snake ? keys.keys[I].snake : keys.keys[I].name;
+        // The path names the missing key itself, so "deals[3].name" says what was missing.
         throw DecodingError(DecodingError::Kind::keyNotFound,
-                            QStringLiteral("No value associated with key \"%1\".").arg(QString::fromUtf8(key)));
+                            QStringLiteral("No value associated with key \"%1\".").arg(QString::fromUtf8(key)),
+                            QString::fromUtf8(key));
     }
 }
 
@@ -528,7 +547,7 @@ template <typename T> size_t hashValue(const T &value, size_t seed)
 
 // qHash for every coded record: all coded fields in declaration order, absent optionals
 // marked apart from present ones.
-template <CodedRecord T> size_t qHash(const T &record, size_t seed = 0)
+template <CodedRecord T> size_t qHash(const T &record, size_t seed)
 {
     return detail::hashValue(record, seed);
 }

@@ -95,6 +95,7 @@ public:
     const JSONValue *find(QStringView key) const;
     // Object member by exact name, or a shared null.
     const JSONValue &operator[](QStringView key) const;
+    const JSONValue &operator[](const char *utf8Key) const { return (*this)[QString::fromUtf8(utf8Key)]; }
     bool contains(QStringView key) const { return find(key) != nullptr; }
 
     // Building. `append` turns a null into an array; `insert` turns a null into an

@@ -28,12 +28,6 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-// Answers of the sign-in family are never previewed, masked or not.
-bool mayPreviewBody(const QUrl &url)
-{
-    return !url.path().contains(QLatin1StringView("/api/auth/"));
-}
-
 void logStatus(int status, const QUrl &url, QByteArrayView body, const char *activity)
 {
     const QString where = loggablePath(url.path(QUrl::FullyEncoded));
@@ -41,7 +35,7 @@ void logStatus(int status, const QUrl &url, QByteArrayView body, const char *act
         qCCritical(lcAPIClient).noquote() << QStringLiteral("HTTP %1 %2 %3").arg(status).arg(QLatin1StringView(activity), where);
     else
         qCCritical(lcAPIClient).noquote() << QStringLiteral("HTTP %1: %2").arg(status).arg(where);
-    if (mayPreviewBody(url))
+    if (mayPreviewBodyOf(url.path()))
         qCDebug(lcAPIClientBody).noquote() << "HTTP" << status << "body:" << bodyPreview(body, kLogPreviewBytes, QString());
 }
 
@@ -98,8 +92,8 @@ HTTPRequest APIClient::makeRequest(const Endpoint &endpoint, HTTPMethod method, 
     return HTTPRequest{std::move(request), method, std::nullopt};
 }
 
-HTTPRequest APIClient::makeJSONRequest(const Endpoint &endpoint, HTTPMethod method, std::optional<QByteArray> jsonBody,
-                                       const std::optional<QString> &token) const
+HTTPRequest APIClient::makeEncodedRequest(const Endpoint &endpoint, HTTPMethod method, std::optional<QByteArray> jsonBody,
+                                          const std::optional<QString> &token) const
 {
     HTTPRequest request = makeRequest(endpoint, method, token);
     if (jsonBody) {
@@ -131,12 +125,20 @@ HTTPRequest APIClient::makeStreamRequest(const Endpoint &endpoint, const std::op
     return HTTPRequest{std::move(request), HTTPMethod::get, std::nullopt};
 }
 
-QCoro::Task<QByteArray> APIClient::performBytes(HTTPRequest request, CancellationToken cancel) const
+void APIClient::logDecodingFailure(const QString &typeName, const DecodingError &error, const QByteArray &body,
+                                   bool preview)
 {
-    co_return co_await perform(m_state, std::move(request), std::move(cancel));
+    qCCritical(lcAPIClient).noquote() << QStringLiteral("Decoding %1 failed: %2").arg(typeName, maskSecrets(error.description()));
+    if (preview)
+        qCDebug(lcAPIClientBody).noquote() << "Response body:" << bodyPreview(body, kLogPreviewBytes, QStringLiteral("non-utf8"));
 }
 
-QCoro::Task<QByteArray> APIClient::perform(StatePtr state, HTTPRequest request, CancellationToken cancel)
+QCoro::Task<QByteArray> APIClient::performBytes(HTTPRequest request, CancellationToken cancel) const
+{
+    co_return co_await exchange(m_state, std::move(request), std::move(cancel));
+}
+
+QCoro::Task<QByteArray> APIClient::exchange(StatePtr state, HTTPRequest request, CancellationToken cancel)
 {
     cancel.throwIfCancelled();
     auto pending = std::make_unique<PendingReply>(startReply(state->session, request), cancel);
@@ -160,7 +162,7 @@ QCoro::Task<QByteArray> APIClient::retrying(StatePtr state, HTTPRequest request,
         cancel.throwIfCancelled();
         bool retry = false;
         try {
-            QByteArray body = co_await perform(state, request, cancel);
+            QByteArray body = co_await exchange(state, request, cancel);
             cancel.throwIfCancelled();
             co_return body;
         } catch (const APIError &error) {
@@ -178,14 +180,14 @@ QCoro::Task<QByteArray> APIClient::sendBytes(Endpoint endpoint, HTTPMethod metho
                                              std::optional<QString> token, RequestOptions options,
                                              CancellationToken cancel) const
 {
-    HTTPRequest request = makeJSONRequest(endpoint, method, std::move(jsonBody), token);
+    HTTPRequest request = makeEncodedRequest(endpoint, method, std::move(jsonBody), token);
     if (options.timeout)
         request.request.setTransferTimeout(int(options.timeout->count()));
     request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, options.cachePolicy);
     // The client's only retried read.
     if (endpoint.kind() == Endpoint::Case::teamWorkItems && method == HTTPMethod::get)
         co_return co_await retrying(m_state, std::move(request), std::move(cancel));
-    co_return co_await perform(m_state, std::move(request), std::move(cancel));
+    co_return co_await exchange(m_state, std::move(request), std::move(cancel));
 }
 
 QCoro::Task<QByteArray> APIClient::uploadBytes(Endpoint endpoint, FormFields fields, std::optional<MultipartFile> file,
@@ -197,7 +199,7 @@ QCoro::Task<QByteArray> APIClient::uploadBytes(Endpoint endpoint, FormFields fie
     request.request.setTransferTimeout(int(timeout.count()));
     request.request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8());
     request.body = multipartBody(fields, file, boundary);
-    co_return co_await perform(m_state, std::move(request), std::move(cancel));
+    co_return co_await exchange(m_state, std::move(request), std::move(cancel));
 }
 
 HTTPRequest APIClient::makeRawRequest(const Endpoint &endpoint, const std::optional<QString> &token,

@@ -12,8 +12,10 @@
 // FileError (download), CancellationError.
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Async/Sleep.h"
+#include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Transport/Endpoint.h"
 #include "MarviskKit/Transport/HTTPRequest.h"
+#include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/Multipart.h"
 
 #include <QNetworkAccessManager>
@@ -55,6 +57,11 @@ public:
 
     explicit APIClient(QUrl baseURL, QNetworkAccessManager *session = nullptr, SleepFunction retrySleep = systemSleep());
 
+    // The coders of every response and request body (snake_case keys, the API date rule).
+    // Readers outside the client that parse the API's JSON or dates use the same options.
+    static Options makeDecoder() { return Options::api(); }
+    static Options makeEncoder() { return Options::api(); }
+
     const QUrl &baseURL() const { return m_state->baseURL; }
     QNetworkAccessManager *session() const { return m_state->session; }
 
@@ -68,15 +75,78 @@ public:
     // is given (an empty token still sends "Bearer ").
     HTTPRequest makeRequest(const Endpoint &endpoint, HTTPMethod method, const std::optional<QString> &token) const;
 
-    // makeRequest plus, when `jsonBody` is given, Content-Type "application/json" and the body.
-    HTTPRequest makeJSONRequest(const Endpoint &endpoint, HTTPMethod method, std::optional<QByteArray> jsonBody,
-                                const std::optional<QString> &token) const;
+    // makeRequest plus, when a body is given, Content-Type "application/json" and the body
+    // encoded by the API coders (whatever the method). Throws EncodingError.
+    template <class Body>
+    HTTPRequest makeJSONRequest(const Endpoint &endpoint, HTTPMethod method, const std::optional<Body> &body,
+                                const std::optional<QString> &token) const
+    {
+        return makeEncodedRequest(endpoint, method, body ? std::optional(encode(*body, makeEncoder())) : std::nullopt,
+                                  token);
+    }
+    // The same with a body already encoded (or none).
+    HTTPRequest makeEncodedRequest(const Endpoint &endpoint, HTTPMethod method, std::optional<QByteArray> jsonBody,
+                                   const std::optional<QString> &token) const;
 
     // The request of an event stream: GET, Accept "text/event-stream", reload ignoring any
     // cache, the query set to exactly `queryItems` in order (none: no query), and no
     // Authorization header (the stream token travels in the query).
     HTTPRequest makeStreamRequest(const Endpoint &endpoint, const std::optional<QueryItems> &queryItems,
                                   std::chrono::milliseconds timeout) const;
+
+    // Sends a request without body and decodes the 2xx answer as T. See sendBytes.
+    template <class T>
+    QCoro::Task<T> send(Endpoint endpoint, HTTPMethod method, std::optional<QString> token, RequestOptions options = {},
+                        CancellationToken cancel = {}) const
+    {
+        const bool preview = mayPreviewBodyOf(endpoint.path());
+        co_return decodeBody<T>(co_await sendBytes(std::move(endpoint), method, std::nullopt, std::move(token), options,
+                                                   std::move(cancel)),
+                                preview);
+    }
+
+    // Sends `body` as JSON and decodes the 2xx answer as T. Throws EncodingError before
+    // anything is sent when the body cannot be encoded.
+    template <class T, class Body>
+    QCoro::Task<T> send(Endpoint endpoint, HTTPMethod method, Body body, std::optional<QString> token,
+                        RequestOptions options = {}, CancellationToken cancel = {}) const
+    {
+        QByteArray encoded = encode(body, makeEncoder());
+        const bool preview = mayPreviewBodyOf(endpoint.path());
+        co_return decodeBody<T>(co_await sendBytes(std::move(endpoint), method, std::move(encoded), std::move(token),
+                                                   options, std::move(cancel)),
+                                preview);
+    }
+
+    // Sends a request built elsewhere and decodes the 2xx answer as T.
+    template <class T> QCoro::Task<T> perform(HTTPRequest request, CancellationToken cancel = {}) const
+    {
+        const bool preview = mayPreviewBodyOf(request.request.url().path());
+        co_return decodeBody<T>(co_await performBytes(std::move(request), std::move(cancel)), preview);
+    }
+
+    // Uploads a multipart form and decodes the 2xx answer as T. See uploadBytes.
+    template <class T>
+    QCoro::Task<T> upload(Endpoint endpoint, FormFields fields, std::optional<MultipartFile> file,
+                          std::optional<QString> token, std::chrono::milliseconds timeout,
+                          CancellationToken cancel = {}) const
+    {
+        const bool preview = mayPreviewBodyOf(endpoint.path());
+        co_return decodeBody<T>(co_await uploadBytes(std::move(endpoint), std::move(fields), std::move(file),
+                                                     std::move(token), timeout, std::move(cancel)),
+                                preview);
+    }
+
+    // A 2xx body decoded as T; a failure is logged (type, error, masked preview) and rethrown.
+    template <class T> static T decodeBody(const QByteArray &body, bool preview = true)
+    {
+        try {
+            return decode<T>(body, makeDecoder());
+        } catch (const DecodingError &error) {
+            logDecodingFailure(codingTypeName<T>(), error, body, preview);
+            throw;
+        }
+    }
 
     // The 2xx body of `request`. 401 throws unauthorized, other statuses httpError with the
     // whole body. Nothing is retried.
@@ -115,7 +185,9 @@ private:
     };
     using StatePtr = std::shared_ptr<const State>;
 
-    static QCoro::Task<QByteArray> perform(StatePtr state, HTTPRequest request, CancellationToken cancel);
+    static void logDecodingFailure(const QString &typeName, const DecodingError &error, const QByteArray &body,
+                                   bool preview);
+    static QCoro::Task<QByteArray> exchange(StatePtr state, HTTPRequest request, CancellationToken cancel);
     static QCoro::Task<QByteArray> retrying(StatePtr state, HTTPRequest request, CancellationToken cancel);
     static QCoro::Task<QByteArray> fetch(StatePtr state, HTTPRequest request, std::optional<qint64> limit,
                                          CancellationToken cancel);

@@ -16,6 +16,11 @@ QString loggablePath(const QString &path)
     return q < 0 ? path : path.first(q);
 }
 
+bool mayPreviewBodyOf(const QString &path)
+{
+    return !path.contains(QLatin1StringView("/api/auth/"));
+}
+
 QString maskSecrets(QString text)
 {
     static const QRegularExpression keyed(

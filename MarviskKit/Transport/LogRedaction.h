@@ -13,6 +13,10 @@ QString loggableURL(const QUrl &url);
 // An endpoint path with its query cut off.
 QString loggablePath(const QString &path);
 
+// Whether a body of this path may be previewed at all: answers of the sign-in family
+// ("/api/auth/...") never are, masked or not.
+bool mayPreviewBodyOf(const QString &path);
+
 // Masks bearer credentials, JWT-shaped strings and the values of secret-looking keys
 // ("token", "password", "secret", "authorization", "api_key" and their variants).
 QString maskSecrets(QString text);

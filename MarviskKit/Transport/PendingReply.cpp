@@ -1,5 +1,7 @@
 #include "MarviskKit/Transport/PendingReply.h"
 
+#include <QTimer>
+
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/NetworkSession.h"
@@ -33,16 +35,33 @@ void PendingReply::Deleter::operator()(QNetworkReply *reply) const
 PendingReply::PendingReply(QNetworkReply *reply, CancellationToken cancel)
     : m_reply(reply), m_cancel(std::move(cancel))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &PendingReply::progressed);
-    connect(reply, &QNetworkReply::readyRead, this, &PendingReply::progressed);
-    connect(reply, &QNetworkReply::finished, this, &PendingReply::progressed);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &PendingReply::scheduleProgress);
+    connect(reply, &QNetworkReply::readyRead, this, &PendingReply::scheduleProgress);
+    connect(reply, &QNetworkReply::finished, this, &PendingReply::scheduleProgress);
     // The waiter resumes from the event loop, never inside the caller of cancel().
     m_cancel.onCancel(this, [this] {
         m_reply->disconnect(this);
         if (!m_reply->isFinished())
             m_reply->abort();
-        QMetaObject::invokeMethod(this, &PendingReply::progressed, Qt::QueuedConnection);
+        scheduleProgress();
     });
+}
+
+// QCoro 0.8's signal awaiter is a queued connection: two emissions before the first is
+// delivered leave a second call to an awaiter that has already resumed and died. So the
+// signal fires at most once per event-loop pass, always after the awaiter's own delivery.
+void PendingReply::scheduleProgress()
+{
+    if (m_progressPending)
+        return;
+    m_progressPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_progressPending = false;
+            Q_EMIT progressed();
+        },
+        Qt::QueuedConnection);
 }
 
 PendingReply::~PendingReply() = default;
@@ -86,8 +105,15 @@ bool PendingReply::hasEnded() const
 
 QCoro::Task<void> PendingReply::waitUntil(bool (PendingReply::*condition)() const)
 {
-    while (!m_cancel.isCancelled() && !(this->*condition)())
-        co_await qCoro(this, &PendingReply::progressed);
+    while (!m_cancel.isCancelled() && !(this->*condition)()) {
+        // `progressed` may fire several times in one turn (head, bytes, end). Awaiting it
+        // directly would leave queued wake-ups aimed at an awaiter already destroyed; the
+        // relay folds them into one and takes its pending wake-up with it when it goes.
+        QTimer relay;
+        relay.setSingleShot(true);
+        connect(this, &PendingReply::progressed, &relay, [&relay] { relay.start(0); });
+        co_await qCoro(&relay, &QTimer::timeout);
+    }
     throwIfFailed();
 }
 

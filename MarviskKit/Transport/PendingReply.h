@@ -46,6 +46,7 @@ private:
     bool hasBytesOrEnded() const;
     bool hasEnded() const;
     void throwIfFailed() const;
+    void scheduleProgress();
 
     struct Deleter
     {
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<QNetworkReply, Deleter> m_reply;
     CancellationToken m_cancel;
     bool m_stopped = false;
+    bool m_progressPending = false;
 };
 
 } // namespace mvk

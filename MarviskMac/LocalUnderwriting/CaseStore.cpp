@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <limits>
@@ -104,11 +103,10 @@ std::optional<QString> CaseStore::readLastCase() const
     if (!handle.isRegularFile())
         throw CorruptFileError();
     const QByteArray bytes = handle.readUpTo(65); // one past a valid marker
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || !isCaseIdentifier(text))
+    const std::optional<QString> text = decodeStrictUTF8(bytes);
+    if (!text || !isCaseIdentifier(*text))
         throw CorruptFileError();
-    return text;
+    return *text;
 }
 
 void CaseStore::writeLastCase(const QString &identifier) const

@@ -3,10 +3,8 @@
 #include "MarviskMac/LocalUnderwriting/FileHandle.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <limits>
@@ -206,7 +204,7 @@ QList<CSVRecord> readCSVFile(const QString &folderPath, const QString &fileName,
 
     QByteArray bytes;
     {
-        FileHandle handle = FileHandle::open(path);
+        FileHandle handle = FileHandle::open(path, FileHandle::Folder::notALink);
         if (!handle.isRegularFile()) // replaced since it was looked at
             throw RoomError(notRegular);
         bytes = handle.readUpTo(kCSVByteLimit + 1);
@@ -214,10 +212,10 @@ QList<CSVRecord> readCSVFile(const QString &folderPath, const QString &fileName,
     if (bytes.size() > kCSVByteLimit)
         throw RoomError(QStringLiteral("%1 exceeds the 1 MiB demo limit.").arg(fileName));
 
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    std::optional<QString> decoded = decodeStrictUTF8(bytes);
+    if (!decoded)
         throw RoomError(QStringLiteral("Save %1 as UTF-8 CSV.").arg(fileName));
+    QString text = std::move(*decoded);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -256,10 +254,11 @@ QList<CSVRecord> readCSVFile(const QString &folderPath, const QString &fileName,
 
 PEDataRoom loadDataRoom(const QUrl &folder)
 {
-    if (!folder.isLocalFile())
-        throw RoomError(QStringLiteral("Choose a local data-room folder."));
     // Cleaned, never resolved: a trailing separator must not make lstat follow a link.
-    const QString path = QDir::cleanPath(folder.toLocalFile());
+    const std::optional<QString> local = localFilePath(folder);
+    if (!local)
+        throw RoomError(QStringLiteral("Choose a local data-room folder."));
+    const QString &path = *local;
     const PathKind kind = inspectPath(path);
     if (!kind.exists)
         throw FileSystemError::fromErrno(kind.error, QFileInfo(path).fileName(), QStringLiteral("read"));

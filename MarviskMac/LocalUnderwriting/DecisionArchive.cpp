@@ -4,7 +4,6 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEFinding.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace mvk {
@@ -27,7 +26,7 @@ bool reconciles(const PEQoEDecision &decision, const PEDataRoom &room)
 
 QList<PEQoEDecision> readDecisionArchive(const QUrl &package, const PEDataRoom &room)
 {
-    const QString path = QDir::cleanPath(package.toLocalFile()) + u'/' + kArchiveName;
+    const QString path = localFilePath(package).value_or(QString()) + u'/' + kArchiveName;
     const PathKind kind = inspectPath(path);
     if (!kind.exists)
         throw FileSystemError::fromErrno(kind.error, kArchiveName, QStringLiteral("opened"));
@@ -37,7 +36,7 @@ QList<PEQoEDecision> readDecisionArchive(const QUrl &package, const PEDataRoom &
 
     QByteArray bytes;
     {
-        FileHandle handle = FileHandle::open(path);
+        FileHandle handle = FileHandle::open(path, FileHandle::Folder::notALink);
         if (!handle.isRegularFile())
             throw TransferError(notAnArchive);
         bytes = handle.readUpTo(kDecisionArchiveByteLimit + 1);

@@ -2,8 +2,10 @@
 
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,18 +29,60 @@ PathKind inspectPath(const QString &path)
     return kind;
 }
 
+std::optional<QString> localFilePath(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QUrl local = url;
+    local.setHost(QString()); // toLocalFile would keep "//localhost" as a path prefix
+    return QDir::cleanPath(local.toLocalFile());
+}
+
+std::optional<QString> decodeStrictUTF8(const QByteArray &bytes)
+{
+    // Stateless: the input is complete, so an unfinished last sequence is an error rather
+    // than something held back for a next chunk that never comes.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 FileHandle::FileHandle(int fd, QString fileName, bool regular, qint64 size)
     : m_fd(fd), m_size(size), m_fileName(std::move(fileName)), m_regular(regular)
 {
 }
 
-FileHandle FileHandle::open(const QString &path)
+FileHandle FileHandle::open(const QString &path, Folder folder)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QFileInfo location(path);
+    const QString name = location.fileName();
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = -1;
-    do {
-        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    if (folder == Folder::notALink) {
+        int folderFD = -1;
+        do {
+            folderFD = ::open(QFile::encodeName(location.path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } while (folderFD < 0 && errno == EINTR);
+        if (folderFD < 0)
+            throw FileSystemError::fromErrno(errno, name, QStringLiteral("opened"));
+        do {
+            fd = ::openat(folderFD, QFile::encodeName(name).constData(), flags);
+        } while (fd < 0 && errno == EINTR);
+        const int code = errno;
+        ::close(folderFD);
+        errno = code;
+    } else {
+        do {
+            fd = ::open(QFile::encodeName(path).constData(), flags);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0)
         throw FileSystemError::fromErrno(errno, name, QStringLiteral("opened"));
     struct stat info {};

@@ -37,6 +37,13 @@ struct PEForecastYear
     std::optional<double> headroom; // 4.5 - leverage
 
     friend bool operator==(const PEForecastYear &, const PEForecastYear &) = default;
+    // An absent leverage or headroom leaves its key out; a missing or null key reads as absent.
+    static auto codingFields()
+    {
+        return std::tuple{field("year", &PEForecastYear::year), field("revenue", &PEForecastYear::revenue),
+                          field("ebitda", &PEForecastYear::ebitda), field("cash", &PEForecastYear::cash),
+                          field("leverage", &PEForecastYear::leverage), field("headroom", &PEForecastYear::headroom)};
+    }
 };
 
 struct PEForecast

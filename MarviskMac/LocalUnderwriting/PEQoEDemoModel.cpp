@@ -3,9 +3,9 @@
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
 #include "MarviskMac/LocalUnderwriting/DecisionArchive.h"
+#include "MarviskMac/LocalUnderwriting/FileHandle.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,7 +37,7 @@ PEQoEDemoModel::OpenedRoom PEQoEDemoModel::openDataRoomFolder(const QUrl &url)
     // Access to a chosen location needs no grant on this platform; the read is direct.
     OpenedRoom opened;
     opened.room = loadDataRoom(url);
-    if (QFileInfo(QDir::cleanPath(url.toLocalFile())).suffix().toLower() == kPackageExtension)
+    if (QFileInfo(localFilePath(url).value_or(QString())).suffix().toLower() == kPackageExtension)
         opened.imported = readDecisionArchive(url, opened.room);
     return opened;
 }
@@ -81,7 +81,7 @@ QCoro::Task<void> PEQoEDemoModel::openUnderwritingURL(QUrl url)
 
 void PEQoEDemoModel::adoptOpenedRoom(const QUrl &url, const OpenedRoom &opened)
 {
-    const QString identifier = CaseStore::caseIdentifier(url.toLocalFile(), opened.room);
+    const QString identifier = CaseStore::caseIdentifier(localFilePath(url).value_or(QString()), opened.room);
     CaseFile caseFile;
     if (m_store.hasCase(identifier)) {
         caseFile = m_store.readCase(identifier);

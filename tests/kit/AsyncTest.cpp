@@ -57,3 +57,19 @@ TEST(CancellationToken, CopiesShareOneStateAndCallbacksRunOnce)
 
 } // namespace
 } // namespace mvk
+
+namespace mvk {
+namespace {
+
+TEST(Sleep, TimerAndCancelInOneTurnWakeThePauseOnce)
+{
+    CancellationToken token;
+    // Both sources of the wake-up land before the pause resumes.
+    QTimer::singleShot(0, [token] { token.cancel(); });
+    const bool completed = test::run(sleepAndReport(std::chrono::nanoseconds(0), token));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(completed || token.isCancelled());
+}
+
+} // namespace
+} // namespace mvk

@@ -143,7 +143,8 @@ TEST_F(CaseStoreTest, StoreCreatesOwnerOnlyFoldersAndExactMarker)
     EXPECT_EQ(store.readCase(id), archivedCase({}));
     EXPECT_EQ(QDir(workspace).entryList(QDir::Files), (QStringList{id + QStringLiteral(".json"), "last-case"}));
 
-    for (const QByteArray &bad : {id.toUtf8() + '\n', id.toUpper().toUtf8(), id.left(63).toUtf8(), QByteArray()}) {
+    for (const QByteArray &bad :
+         {id.toUtf8() + '\n', id.toUpper().toUtf8(), id.left(63).toUtf8(), QByteArray(), id.toUtf8() + "\xE2"}) {
         writeAll(workspace + QStringLiteral("/last-case"), bad);
         EXPECT_THROW(store.readLastCase(), CorruptFileError);
     }

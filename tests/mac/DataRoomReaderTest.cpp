@@ -1,4 +1,5 @@
 #include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/FileHandle.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 #include "support/TestSupport.h"
 
@@ -82,6 +83,8 @@ TEST_F(DataRoomReaderTest, MessagesInOrderOfChecking)
         {"name, period,reported_ebitda,claimed_add_back\nA,2023,1,1\n", kGoodLedger,
          "Expected earnings.csv header: name,period,reported_ebitda,claimed_add_back."},
         {kEarningsHeader + "\xC3\x28,2023,1,1\n", kGoodLedger, "Save earnings.csv as UTF-8 CSV."},
+        // A sequence cut off at the very end is invalid too, not quietly dropped.
+        {kGoodEarnings + "\xE2\x82", kGoodLedger, "Save earnings.csv as UTF-8 CSV."},
         {kEarningsHeader + " ,2023,1,1\n", kGoodLedger, "Check the deal name and fiscal year in earnings.csv row 2."},
         {kEarningsHeader + "A,1899,1,1\n", kGoodLedger, "Check the deal name and fiscal year in earnings.csv row 2."},
         {kEarningsHeader + "A,20x3,1,1\n", kGoodLedger, "Check the deal name and fiscal year in earnings.csv row 2."},
@@ -109,14 +112,18 @@ TEST_F(DataRoomReaderTest, MessagesInOrderOfChecking)
 
     // Both files bad: only earnings.csv is reported.
     EXPECT_EQ(errorOf(room(kEarningsHeader, "bad")), QStringLiteral("earnings.csv must contain one earnings summary at row 2."));
-    // Not a local folder, not a folder, a missing file.
-    try {
-        loadDataRoom(QUrl(QStringLiteral("https://example.invalid/room")));
-        FAIL();
-    } catch (const RoomError &error) {
-        EXPECT_EQ(error.errorDescription(), QStringLiteral("Choose a local data-room folder."));
-    }
+    // Not a local folder (a file URL naming another host is not local either), not a
+    // folder, a missing file.
     const QString good = room(kGoodEarnings, kGoodLedger);
+    for (const QString &url : {QStringLiteral("https://example.invalid/room"), QStringLiteral("file://otherhost") + good}) {
+        try {
+            loadDataRoom(QUrl(url));
+            ADD_FAILURE() << url.toStdString();
+        } catch (const RoomError &error) {
+            EXPECT_EQ(error.errorDescription(), QStringLiteral("Choose a local data-room folder."));
+        }
+    }
+    EXPECT_EQ(loadDataRoom(QUrl(QStringLiteral("file://localhost") + good)), loadDataRoom(QUrl::fromLocalFile(good)));
     EXPECT_EQ(errorOf(good + "/earnings.csv"), QStringLiteral("Choose the data-room folder itself."));
     QFile::remove(good + "/ledger.csv");
     EXPECT_EQ(errorOf(good), QStringLiteral("The folder must contain a regular ledger.csv file."));
@@ -137,6 +144,10 @@ TEST_F(DataRoomReaderTest, SymbolicLinksAreRefused)
     ASSERT_TRUE(QFile::link(other, linkedRoom));
     EXPECT_EQ(errorOf(linkedRoom), QStringLiteral("Choose the data-room folder itself."));
     EXPECT_EQ(errorOf(linkedRoom + "/"), QStringLiteral("Choose the data-room folder itself."));
+    // A folder that passed its check and was then swapped for a link is refused at the open.
+    EXPECT_THROW(FileHandle::open(linkedRoom + "/ledger.csv", FileHandle::Folder::notALink), FileSystemError);
+    EXPECT_TRUE(FileHandle::open(other + "/ledger.csv", FileHandle::Folder::notALink).isRegularFile());
+    EXPECT_TRUE(FileHandle::open(linkedRoom + "/ledger.csv").isRegularFile());
 }
 
 TEST_F(DataRoomReaderTest, SizeLimitIsOnTheBytes)

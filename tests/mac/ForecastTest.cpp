@@ -1,3 +1,4 @@
+#include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskMac/LocalUnderwriting/PEForecast.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,18 @@ TEST(ForecastTest, DecisionMustFitTheRoom)
     const PEForecast f = runForecast(loss, lossDecision, {5, 0, 100000000});
     EXPECT_FALSE(f.entryMultiple);
     EXPECT_EQ(f.impliedEV, -8e6);
+}
+
+TEST(ForecastTest, YearJSONLeavesAbsentRatiosOut)
+{
+    const PEForecastYear solvent{2024, 63000000, 12000000, 6342500, 4.0, 0.5};
+    const PEForecastYear loss{2026, 40000000, -1000000, -250000, std::nullopt, std::nullopt};
+    EXPECT_EQ(encode(solvent, Options::plain()),
+              R"({"year":2024,"revenue":63000000,"ebitda":12000000,"cash":6342500,"leverage":4,"headroom":0.5})");
+    EXPECT_EQ(encode(loss, Options::plain()), R"({"year":2026,"revenue":40000000,"ebitda":-1000000,"cash":-250000})");
+    for (const QByteArray &json : {encode(loss, Options::plain()),
+                                   QByteArray(R"({"year":2026,"revenue":4e7,"ebitda":-1e6,"cash":-250000,)"
+                                              R"("leverage":null,"headroom":null})")})
+        EXPECT_EQ(decode<PEForecastYear>(json, Options::plain()), loss) << json.constData();
+    EXPECT_EQ(decode<PEForecastYear>(encode(solvent, Options::plain()), Options::plain()), solvent);
 }

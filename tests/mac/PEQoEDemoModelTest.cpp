@@ -120,6 +120,26 @@ TEST_F(PEQoEDemoModelTest, OpenFailuresKeepTheOpenCase)
     EXPECT_EQ(error(), CorruptFileError().errorDescription());
     EXPECT_EQ(model.current(), before);
 
+    // An archive that does not decode: a sentence for the user, not the decoder's log text.
+    const QString packagePath = dir.path() + QStringLiteral("/Broken.mvkunderwriting");
+    copyRoom(test::examplePath("Sample.mvkunderwriting"), packagePath);
+    const struct {
+        QByteArray archive;
+        QString message;
+    } unreadable[] = {
+        {"{}", QStringLiteral("The data couldn’t be read because it is missing.")},
+        {"{\"room\":", QStringLiteral("The data couldn’t be read because it isn’t in the correct format.")},
+    };
+    for (const auto &c : unreadable) {
+        QFile archive(packagePath + QStringLiteral("/adopted-decisions.json"));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archive.write(c.archive);
+        archive.close();
+        open(packagePath);
+        EXPECT_EQ(error(), c.message);
+        EXPECT_EQ(model.current(), before);
+    }
+
     // A room whose ledger does not tie out opens, but the finding says why it cannot run.
     QFile ledger(roomPath + QStringLiteral("/ledger.csv"));
     ASSERT_TRUE(ledger.open(QIODevice::Append));

@@ -5,19 +5,53 @@
 #include <QString>
 #include <qcorotask.h>
 
+#include <exception>
+#include <optional>
+
 namespace mvk::test {
+
+namespace detail {
+// QCoro's waitFor never returns when the task throws; this wrapper catches the error so
+// run() can rethrow it to the test.
+template <typename T> QCoro::Task<std::optional<T>> capture(QCoro::Task<T> task, std::exception_ptr &error)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+inline QCoro::Task<bool> capture(QCoro::Task<void> task, std::exception_ptr &error)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return true;
+}
+} // namespace detail
 
 // The private temporary home of this test process (HOME, XDG dirs point inside it).
 QString testHome();
 
-// Runs a coroutine to completion on the main thread's event loop and returns its value.
+// Runs a coroutine to completion on the main thread's event loop and returns its value;
+// an error the coroutine throws is rethrown here.
 template <typename T> T run(QCoro::Task<T> &&task)
 {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    std::optional<T> value = QCoro::waitFor(detail::capture(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
 }
 inline void run(QCoro::Task<void> &&task)
 {
-    QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    QCoro::waitFor(detail::capture(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 // Reads a file of the source tree's examples/ folder.

@@ -1,4 +1,0 @@
-// Anchor of the application library; the areas live in the folders beside it.
-namespace mvk {
-const char *marviskMacLibraryName() { return "MarviskMac"; }
-}

@@ -1,0 +1,224 @@
+#include "MarviskMac/Shell/MarviskCommands.h"
+
+#include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/MacUpdater.h"
+#include "MarviskMac/Shell/NavigationHistory.h"
+#include "MarviskMac/Shell/PanelModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace mvk {
+
+const QList<PanelView> &MarviskCommands::goMenuPanels()
+{
+    static const QList<PanelView> panels{
+        PanelView::documents, PanelView::deliverables, PanelView::memo,      PanelView::statements,
+        PanelView::dcf,       PanelView::lbo,          PanelView::comps,     PanelView::scenarios,
+        PanelView::risks,     PanelView::gates,        PanelView::approvals, PanelView::deal,
+    };
+    return panels;
+}
+
+QKeySequence MarviskCommands::shortcut(MenuCommand command)
+{
+    switch (command) {
+    case MenuCommand::newConversation:
+        return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case MenuCommand::addDocuments:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case MenuCommand::toggleSidebar:
+        // Ctrl+S alone is everyone's Save; the Alt chord is free on the common desktops.
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S);
+    case MenuCommand::togglePanel:
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I);
+    case MenuCommand::back:
+        return QKeySequence(Qt::CTRL | Qt::Key_BracketLeft);
+    case MenuCommand::forward:
+        return QKeySequence(Qt::CTRL | Qt::Key_BracketRight);
+    case MenuCommand::search:
+        return QKeySequence(Qt::CTRL | Qt::Key_K);
+    case MenuCommand::refresh:
+        return QKeySequence(Qt::CTRL | Qt::Key_R);
+    case MenuCommand::settings:
+        return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    case MenuCommand::quit:
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case MenuCommand::checkForUpdates:
+    case MenuCommand::localUnderwriting:
+    case MenuCommand::showPanel:
+    case MenuCommand::about:
+        break;
+    }
+    return {};
+}
+
+CommandState MarviskCommands::state(MenuCommand command, const CommandInputs &in)
+{
+    switch (command) {
+    case MenuCommand::checkForUpdates:
+        return {QStringLiteral("Check for Updates…"), in.canCheckForUpdates};
+    case MenuCommand::localUnderwriting:
+        return {QStringLiteral("Local Underwriting…"), true};
+    case MenuCommand::newConversation:
+        return {QStringLiteral("New Conversation"), in.hasSelectedDeal};
+    case MenuCommand::addDocuments:
+        return {QStringLiteral("Add Documents…"), in.hasSelectedDeal};
+    case MenuCommand::toggleSidebar:
+        return {in.isSidebarVisible ? QStringLiteral("Hide Sidebar") : QStringLiteral("Show Sidebar"), true};
+    case MenuCommand::togglePanel:
+        return {in.isPanelShown ? QStringLiteral("Hide Panel") : QStringLiteral("Show Panel"), in.hasSelectedDeal};
+    case MenuCommand::back:
+        return {QStringLiteral("Back"), in.canGoBack};
+    case MenuCommand::forward:
+        return {QStringLiteral("Forward"), in.canGoForward};
+    case MenuCommand::search:
+        return {QStringLiteral("Search…"), in.isSignedIn};
+    case MenuCommand::showPanel:
+        return {QString(), in.hasSelectedDeal};
+    case MenuCommand::refresh:
+        return {QStringLiteral("Refresh"), in.isSignedIn};
+    case MenuCommand::settings:
+        return {QStringLiteral("Settings…"), true};
+    case MenuCommand::about:
+        return {QStringLiteral("About Marvisk"), true};
+    case MenuCommand::quit:
+        return {QStringLiteral("Quit"), true};
+    }
+    return {};
+}
+
+MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window)
+    : QObject(window)
+    , m_app(app)
+    , m_updater(updater)
+    , m_openWindow(std::move(openWindow))
+    , m_window(window)
+{
+    QMenuBar *bar = window->menuBar();
+    auto open = [this](const QString &id) {
+        return [this, id] {
+            if (m_openWindow)
+                m_openWindow(id);
+        };
+    };
+
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    addCommand(file, MenuCommand::localUnderwriting, open(QStringLiteral("pe-qoe-demo")));
+    addCommand(file, MenuCommand::newConversation, [this] { m_app->newConversation(); });
+    addCommand(file, MenuCommand::addDocuments, [this] { m_app->addDocuments(); });
+    file->addSeparator();
+    QAction *quit = addCommand(file, MenuCommand::quit, [] { QApplication::quit(); });
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    addCommand(edit, MenuCommand::settings, open(QStringLiteral("settings")))->setMenuRole(QAction::PreferencesRole);
+
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
+    addCommand(view, MenuCommand::toggleSidebar, [this] { m_app->setSidebarVisible(!m_app->isSidebarVisible()); });
+    addCommand(view, MenuCommand::togglePanel, [this] { m_app->panel()->togglePanelColumn(); });
+
+    QMenu *go = bar->addMenu(QStringLiteral("&Go"));
+    // Started and left to run: the command neither keeps nor awaits the task.
+    addCommand(go, MenuCommand::back, [this] { m_app->navigateBack(); });
+    addCommand(go, MenuCommand::forward, [this] { m_app->navigateForward(); });
+    go->addSeparator();
+    addCommand(go, MenuCommand::search, [this] { m_app->openPalette(); });
+    go->addSeparator();
+    for (PanelView panel : goMenuPanels()) {
+        auto *item = new QAction(panelTitle(panel), go);
+        item->setObjectName(QStringLiteral("menu-panel-") + panelRawValue(panel));
+        connect(item, &QAction::triggered, this, [this, panel] {
+            if (m_app)
+                m_app->panel()->togglePanel(panel);
+        });
+        go->addAction(item);
+        m_panelActions.insert(panel, item);
+    }
+    go->addSeparator();
+    addCommand(go, MenuCommand::refresh, [this] { m_app->refreshLoadedPanels(); });
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    addCommand(help, MenuCommand::about, [this] {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Marvisk"),
+                        QStringLiteral("Marvisk %1").arg(QCoreApplication::applicationVersion()), QMessageBox::Ok,
+                        m_window);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(QStringLiteral("The deal workspace for underwriting teams."));
+        box.exec();
+    })->setMenuRole(QAction::AboutRole);
+    if (m_updater && m_updater->isEnabled()) {
+        addCommand(help, MenuCommand::checkForUpdates, [this] {
+            if (m_updater)
+                m_updater->checkForUpdatesInteractively(m_window);
+        });
+        connect(m_updater, &MacUpdater::canCheckForUpdatesChanged, this, &MarviskCommands::refresh);
+    }
+
+    if (m_app) {
+        connect(m_app, &MacAppModel::isSidebarVisibleChanged, this, &MarviskCommands::refresh);
+        connect(m_app->panel(), &PanelModel::currentChanged, this, &MarviskCommands::refresh);
+        connect(m_app->deals(), &DealsModel::dealsChanged, this, &MarviskCommands::refresh);
+        connect(m_app->deals(), &DealsModel::selectedDealIDChanged, this, &MarviskCommands::refresh);
+        connect(m_app->navigation(), &NavigationHistory::entriesChanged, this, &MarviskCommands::refresh);
+        connect(m_app->navigation(), &NavigationHistory::positionChanged, this, &MarviskCommands::refresh);
+        connect(m_app->auth(), &AuthModel::stateChanged, this, &MarviskCommands::refresh);
+    }
+    refresh();
+}
+
+QAction *MarviskCommands::addCommand(QMenu *menu, MenuCommand command, std::function<void()> run)
+{
+    auto *item = new QAction(state(command, {}).title, menu);
+    item->setShortcut(shortcut(command));
+    item->setShortcutContext(Qt::WindowShortcut);
+    connect(item, &QAction::triggered, this, [this, run = std::move(run), command] {
+        // A command that needs the root model does nothing once it is gone.
+        const bool needsApp = command != MenuCommand::quit && command != MenuCommand::about
+            && command != MenuCommand::localUnderwriting && command != MenuCommand::settings
+            && command != MenuCommand::checkForUpdates;
+        if (needsApp && !m_app)
+            return;
+        run();
+    });
+    menu->addAction(item);
+    m_actions.insert(command, item);
+    return item;
+}
+
+CommandInputs MarviskCommands::inputs() const
+{
+    CommandInputs in;
+    in.canCheckForUpdates = m_updater && m_updater->canCheckForUpdates();
+    if (!m_app)
+        return in;
+    in.hasSelectedDeal = m_app->deals()->selectedDeal().has_value();
+    in.isSidebarVisible = m_app->isSidebarVisible();
+    in.isPanelShown = m_app->panel()->current().has_value();
+    const auto back = m_app->navigation()->backTarget();
+    in.canGoBack = back && m_app->canNavigate(*back);
+    const auto forward = m_app->navigation()->forwardTarget();
+    in.canGoForward = forward && m_app->canNavigate(*forward);
+    in.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    return in;
+}
+
+void MarviskCommands::refresh()
+{
+    const CommandInputs in = inputs();
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const CommandState s = state(it.key(), in);
+        it.value()->setText(s.title);
+        it.value()->setEnabled(s.enabled);
+    }
+    const CommandState panelState = state(MenuCommand::showPanel, in);
+    for (QAction *item : std::as_const(m_panelActions))
+        item->setEnabled(panelState.enabled);
+}
+
+} // namespace mvk

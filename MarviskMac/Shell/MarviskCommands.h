@@ -1,0 +1,98 @@
+#pragma once
+// The menu commands of the main window: each item reads the root model's state for its
+// title and enablement and calls one of its operations. The commands own their keys;
+// tooltips and the palette ask `shortcut` for them (see ShortcutHint.h).
+#include "MarviskMac/Shell/PanelView.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+
+namespace mvk {
+
+class MacAppModel;
+class MacUpdater;
+
+enum class MenuCommand {
+    checkForUpdates,
+    localUnderwriting,
+    newConversation,
+    addDocuments,
+    toggleSidebar,
+    togglePanel,
+    back,
+    forward,
+    search,
+    showPanel, // one item per panel of `goMenuPanels`
+    refresh,
+    settings,
+    about,
+    quit,
+};
+
+// The state every item's title and enablement is computed from.
+struct CommandInputs {
+    bool hasSelectedDeal = false; // a deal is selected and listed
+    bool isSidebarVisible = true;
+    bool isPanelShown = false;    // the panel model's `current` is set
+    bool canGoBack = false;       // a back target exists and the root model accepts it
+    bool canGoForward = false;
+    bool isSignedIn = false;
+    bool canCheckForUpdates = false;
+
+    bool operator==(const CommandInputs &) const = default;
+};
+
+struct CommandState {
+    QString title;
+    bool enabled = true;
+
+    bool operator==(const CommandState &) const = default;
+};
+
+class MarviskCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens a scene window by its identifier ("pe-qoe-demo", "settings").
+    using OpenWindow = std::function<void(const QString &)>;
+
+    // The Go menu's panels, in menu order (neither the overview nor the source panel).
+    static const QList<PanelView> &goMenuPanels();
+    // The key of a command; none for commands without one.
+    static QKeySequence shortcut(MenuCommand command);
+    // Title and enablement of an item (the title of `showPanel` is the panel's title).
+    static CommandState state(MenuCommand command, const CommandInputs &inputs);
+
+    // Builds the menus into `window`'s menu bar. `updater` may be null; without an
+    // enabled updater there is no "Check for Updates…" item at all.
+    MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window);
+
+    CommandInputs inputs() const;
+    QAction *action(MenuCommand command) const { return m_actions.value(command); }
+    QAction *panelAction(PanelView panel) const { return m_panelActions.value(panel); }
+    // Recomputes every title and enablement (runs on every observed change).
+    void refresh();
+
+private:
+    QAction *addCommand(QMenu *menu, MenuCommand command, std::function<void()> run);
+
+    QPointer<MacAppModel> m_app;
+    QPointer<MacUpdater> m_updater;
+    OpenWindow m_openWindow;
+    QPointer<QMainWindow> m_window;
+    QHash<MenuCommand, QAction *> m_actions;
+    QHash<PanelView, QAction *> m_panelActions;
+};
+
+} // namespace mvk

@@ -1,0 +1,79 @@
+#include "MarviskMac/Shell/ModelLoader.h"
+
+#include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/LoadErrors.h"
+#include "MarviskKit/Session/AuthError.h"
+#include "MarviskKit/Session/AuthService.h"
+
+namespace mvk {
+
+ModelLoader::ModelLoader(AuthModel *auth, WhileLoading policy, QObject *parent)
+    : QObject(parent), m_auth(auth), m_policy(policy)
+{
+}
+
+QString ModelLoader::requireToken() const
+{
+    if (!m_auth)
+        throw AuthError::noToken();
+    return m_auth->authService()->requireToken();
+}
+
+std::shared_ptr<ModelLoader::Running> ModelLoader::startRun()
+{
+    m_running = std::make_shared<Running>();
+    setLoading(true);
+    return m_running;
+}
+
+QCoro::Task<void> ModelLoader::waitFor(std::shared_ptr<detail::LoadCompletion> completion)
+{
+    if (!completion->done)
+        co_await qCoro(completion.get(), &detail::LoadCompletion::finished);
+}
+
+void ModelLoader::handleFailure(std::exception_ptr failure, const LoadTicket &ticket,
+                                const std::function<void(std::exception_ptr)> &fail)
+{
+    if (isCancellation(failure, ticket.token))
+        return;
+    if (isUnauthorized(failure)) {
+        // Signs out, runs the session-ended hook (which resets this model) and sets the
+        // expiry message.
+        if (QPointer<AuthModel> auth = m_auth)
+            auth->sessionExpired();
+        return;
+    }
+    if (fail)
+        fail(failure);
+}
+
+void ModelLoader::finishRun(const std::shared_ptr<Running> &run)
+{
+    // A reset (or a reset followed by a new load) has already moved on from this run.
+    if (m_running != run)
+        return;
+    m_running.reset();
+    setLoading(false);
+}
+
+void ModelLoader::reset()
+{
+    ++m_generation;
+    if (m_running) {
+        const CancellationToken token = m_running->token;
+        m_running.reset();
+        token.cancel();
+    }
+    setLoading(false);
+}
+
+void ModelLoader::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+} // namespace mvk

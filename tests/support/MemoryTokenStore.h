@@ -1,0 +1,43 @@
+#pragma once
+// A token store in memory for the failure paths a real keyring will not produce on
+// demand: no keyring (save refused), a refused delete, a locked collection (read fails).
+#include "MarviskKit/Session/KeychainError.h"
+#include "MarviskKit/Session/TokenStoring.h"
+
+namespace mvk::test {
+
+class MemoryTokenStore : public TokenStoring
+{
+public:
+    std::optional<QString> stored;
+    bool refuseSave = false;
+    bool refuseDelete = false;
+    int saves = 0;
+    int deletes = 0;
+
+    QCoro::Task<bool> saveToken(QString token) override
+    {
+        ++saves;
+        stored.reset();
+        if (refuseSave)
+            throw KeychainError(5, QStringLiteral("Keychain save failed with status 5"));
+        stored = std::move(token);
+        co_return true;
+    }
+    QCoro::Task<std::optional<QString>> retrieveToken() override
+    {
+        // A copy: QCoro's co_return moves from any lvalue it is handed, members included.
+        std::optional<QString> copy = stored;
+        co_return copy;
+    }
+    QCoro::Task<bool> deleteToken() override
+    {
+        ++deletes;
+        if (refuseDelete)
+            co_return false;
+        stored.reset();
+        co_return true;
+    }
+};
+
+} // namespace mvk::test
