@@ -13,9 +13,7 @@ PEAmountCell::PEAmountCell(const QString &caption, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    QLabel *captionLabel = plainLabel(caption, MacTheme::font(ThemeFont::caption));
-    setThemeTextColor(captionLabel, ThemeColor::textSecondary);
-    column->addWidget(captionLabel);
+    column->addWidget(mvk::captionLabel(caption));
     column->addWidget(m_amount);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

@@ -4,7 +4,6 @@
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 
 #include <QGridLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -63,11 +62,7 @@ QString PECaseCardPane::value(const QString &label) const
 
 void PECaseCardPane::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(MacTheme::instance().color(ThemeColor::surface));
-    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    paintRoundedPanel(this, ThemeColor::surface);
 }
 
 } // namespace mvk

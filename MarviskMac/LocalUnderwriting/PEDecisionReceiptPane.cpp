@@ -23,9 +23,7 @@ QWidget *labelledValue(const QString &caption, QLabel *value)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel *captionLabel = plainLabel(caption, MacTheme::font(ThemeFont::caption));
-    setThemeTextColor(captionLabel, ThemeColor::textSecondary);
-    column->addWidget(captionLabel);
+    column->addWidget(captionLabel(caption));
     column->addWidget(value);
     return box;
 }

@@ -5,7 +5,6 @@
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 
 #include <QHideEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -44,11 +43,7 @@ void PEFindingPane::refreshLocale()
 
 void PEFindingPane::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(MacTheme::instance().color(ThemeColor::surface));
-    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    paintRoundedPanel(this, ThemeColor::surface);
 }
 
 void PEFindingPane::hideEvent(QHideEvent *event)

@@ -28,8 +28,7 @@ QLineEdit *assumptionField(const QString &caption, const QString &name, QHBoxLay
 {
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    QLabel *label = plainLabel(caption, MacTheme::font(ThemeFont::caption));
-    setThemeTextColor(label, ThemeColor::textSecondary);
+    QLabel *label = captionLabel(caption);
     auto *field = new QLineEdit;
     field->setObjectName(name);
     field->setAccessibleName(caption);

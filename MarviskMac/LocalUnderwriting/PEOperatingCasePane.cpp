@@ -29,9 +29,8 @@ PEOperatingCasePane::PEOperatingCasePane(QWidget *parent)
     m_grid->setHorizontalSpacing(14);
     m_grid->setVerticalSpacing(6);
     for (int c = 0; c < kHeadings.size(); ++c) {
-        QLabel *heading = plainLabel(kHeadings.at(c), MacTheme::font(ThemeFont::caption));
+        QLabel *heading = captionLabel(kHeadings.at(c));
         heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setThemeTextColor(heading, ThemeColor::textSecondary);
         m_grid->addWidget(heading, 0, c);
     }
     column->addLayout(m_grid);

@@ -1,5 +1,6 @@
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 
+#include <QPainter>
 #include <QPointer>
 
 namespace mvk {
@@ -52,6 +53,22 @@ QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent)
     label->setText(text);
     label->setFont(font);
     return label;
+}
+
+QLabel *captionLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, MacTheme::font(ThemeFont::caption), parent);
+    setThemeTextColor(label, ThemeColor::textSecondary);
+    return label;
+}
+
+void paintRoundedPanel(QWidget *widget, ThemeColor color)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MacTheme::instance().color(color));
+    painter.drawRoundedRect(QRectF(widget->rect()), 10, 10);
 }
 
 QLabel *selectableLabel(const QString &text, const QFont &font, QWidget *parent)

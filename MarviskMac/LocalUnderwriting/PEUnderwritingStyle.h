@@ -19,6 +19,11 @@ void setThemeBackground(QWidget *widget, ThemeColor color);
 
 // A label that shows `text` as plain text, never as rich text.
 QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
+// A caption: system font 12 in the secondary text shade.
+QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
+// Fills the widget's rectangle as a rounded panel (radius 10) in a theme shade.
+void paintRoundedPanel(QWidget *widget, ThemeColor color);
+
 // A label whose text can be selected and copied.
 QLabel *selectableLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 
