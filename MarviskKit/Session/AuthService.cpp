@@ -59,8 +59,11 @@ QCoro::Task<void> AuthService::restoreSession()
 {
     QPointer<AuthService> self(this);
     const std::shared_ptr<TokenStoring> store = m_keychain;
+    const quint64 generation = m_sessionGeneration;
     const std::optional<QString> stored = co_await store->retrieveToken();
-    if (!self || !stored)
+    // A sign-in or sign-out that began while the keyring was answering decides the
+    // session: this older read must neither bring a token back nor delete the new one.
+    if (!self || !stored || self->m_sessionGeneration != generation)
         co_return;
     if (isTokenExpired(*stored, m_clock())) {
         co_await store->deleteToken();
@@ -73,6 +76,7 @@ QCoro::Task<void> AuthService::restoreSession()
 QCoro::Task<void> AuthService::login(QString email, QString password, CancellationToken cancel)
 {
     QPointer<AuthService> self(this);
+    ++m_sessionGeneration;
     const std::shared_ptr<APIClient> client = m_apiClient;
     const std::shared_ptr<TokenStoring> store = m_keychain;
     // Named arguments, not temporaries: GCC 12 destroys an aggregate temporary inside a
@@ -122,6 +126,7 @@ QString AuthService::requireToken() const
 QCoro::Task<bool> AuthService::logout()
 {
     const std::shared_ptr<TokenStoring> store = m_keychain;
+    ++m_sessionGeneration;
     setToken(std::nullopt);
     setCurrentUser(std::nullopt);
     setAuthenticated(false);

@@ -41,7 +41,8 @@ public:
     QString baseURLString() const;
 
     // Holds the stored token unless it is missing, expired or unreadable (an expired or
-    // unreadable one is deleted). Never throws and sends nothing.
+    // unreadable one is deleted). Never throws and sends nothing. A login or logout that
+    // starts before the keyring has answered wins: the restore then changes nothing.
     QCoro::Task<void> restoreSession();
 
     // Stores the new token first, then sets token, user and isAuthenticated. Throws
@@ -79,6 +80,9 @@ private:
     bool m_isAuthenticated = false;
     std::optional<QString> m_token;
     std::optional<User> m_currentUser;
+    // Advanced when a sign-in starts and at every sign-out, so a restore whose keyring read
+    // was overtaken by either leaves the session alone.
+    quint64 m_sessionGeneration = 0;
 };
 
 } // namespace mvk

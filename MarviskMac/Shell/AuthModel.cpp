@@ -49,7 +49,11 @@ QCoro::Task<void> AuthModel::restoreSession()
     co_await service->restoreSession();
     if (!self)
         co_return;
-    setState(service->isAuthenticated() ? State::signedIn() : State::signedOut());
+    // Nothing restored leaves the state as it is: signedOut at start, or whatever a sign-in
+    // begun while the keyring was answering has made of it (in flight, or failed with its
+    // message).
+    if (service->isAuthenticated())
+        setState(State::signedIn());
 }
 
 QString AuthModel::signInFailureMessage(const std::exception_ptr &error)

@@ -60,7 +60,8 @@ public:
     void setOnSessionEnded(std::function<void()> callback) { m_onSessionEnded = std::move(callback); }
 
     // Start of the application: the service restores the stored token, and the state
-    // becomes signedIn when it holds one, signedOut otherwise.
+    // becomes signedIn when it holds one; otherwise it stays as it is (signedOut, or what a
+    // sign-in begun meanwhile made of it).
     QCoro::Task<void> restoreSession();
 
     // Never throws; the outcome is the new state. A second call with both fields filled

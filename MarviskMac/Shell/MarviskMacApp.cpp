@@ -11,7 +11,7 @@
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/SingleInstance.h"
 #include "MarviskMac/Shell/UserDefaults.h"
-#include "MarviskMac/Shell/WorkspacePlaceholderView.h"
+#include "MarviskMac/Workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -210,8 +210,7 @@ void MarviskMacApp::buildMainWindow()
     window->setWindowTitle(QStringLiteral("Marvisk"));
     window->setMinimumSize(760, 560);
     window->resize(1180, 760);
-    // placeholder: WorkspaceView(app, underwriting, openWindow) replaces this content.
-    window->setCentralWidget(new WorkspacePlaceholderView(
+    window->setCentralWidget(new WorkspaceView(
         m_app, m_underwriting, [this](const QString &id) { openWindow(id); }, window));
     m_commands = new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window);
     applyTint(window);

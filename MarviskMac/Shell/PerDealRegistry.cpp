@@ -1,5 +1,6 @@
 #include "MarviskMac/Shell/PerDealRegistry.h"
 
+#include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 
 namespace mvk {
@@ -12,8 +13,7 @@ namespace mvk {
 // - conversations: deal id, API client, SSE client, auth, the pending-turn store; then
 //   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
 //   QPointer to each (placeholder: lands with the conversation engine);
-// - conversationLists: deal id, API client, auth (placeholder: lands with the workspace
-//   window's conversation list model);
+// - conversationLists: deal id, API client, auth;
 // - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
@@ -23,7 +23,9 @@ namespace mvk {
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app)
 {
-    Q_UNUSED(app);
+    app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
+        return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
 }
 
 } // namespace mvk

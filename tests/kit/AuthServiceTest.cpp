@@ -10,6 +10,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
+#include <functional>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -105,6 +107,33 @@ TEST_F(AuthServiceTest, RestoreHoldsOnlyAnUnexpiredTokenAndDeletesTheRest)
         EXPECT_FALSE(fresh->isAuthenticated());
         EXPECT_FALSE(store->stored) << stale.toStdString();
     }
+}
+
+TEST_F(AuthServiceTest, RestoreOvertakenByASignInOrSignOutChangesNothing)
+{
+    const auto restoreHeldWhile = [this](const QString &stored, const std::function<void()> &meanwhile) {
+        store->stored = stored;
+        auto hold = std::make_shared<QPromise<void>>();
+        hold->start();
+        store->readHold = hold;
+        auto service = makeService(store);
+        QCoro::Task<void> restore = service->restoreSession();
+        store->readHold.reset();
+        auth = service;
+        meanwhile();
+        hold->finish();
+        test::run(std::move(restore));
+    };
+
+    // The old read finds an expired token; deleting it now would remove the new sign-in's.
+    restoreHeldWhile(server.issueToken(kUserId, kNow.addSecs(-1)), [this] { test::run(auth->login(kEmail, kPassword)); });
+    EXPECT_TRUE(store->stored);
+    EXPECT_EQ(store->stored, auth->token());
+
+    // The old read finds a valid token; holding it now would undo the sign-out.
+    restoreHeldWhile(server.issueToken(kUserId, kNow.addSecs(60)), [this] { test::run(auth->logout()); });
+    EXPECT_FALSE(auth->isAuthenticated());
+    EXPECT_FALSE(auth->token());
 }
 
 TEST_F(AuthServiceTest, LogoutSignsOutAtOnceAndReportsARefusedDelete)

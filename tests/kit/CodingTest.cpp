@@ -172,6 +172,9 @@ TEST(Decoding, TypedErrorsNameTheKeyPath)
          "[0].note"},
         {R"({"deal_id":"a"})", DecodingError::Kind::typeMismatch, ""},
         {R"([1,2)", DecodingError::Kind::dataCorrupted, ""},
+        // A body that is no JSON at all is corrupt data, not a value of the wrong kind.
+        {"oops", DecodingError::Kind::dataCorrupted, ""},
+        {"<html>", DecodingError::Kind::dataCorrupted, ""},
     };
     for (const Case &c : cases) {
         const DecodingError e = decodeFailure<QList<Stamp>>(c.json);

@@ -11,6 +11,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,23 @@ TEST_F(AuthModelTest, SecondSignInWhileOneIsInFlightSendsNothing)
     test::run(std::move(first));
     EXPECT_EQ(server.requestsTo(kLogin).size(), 1);
     EXPECT_EQ(model->state(), State::failed("Incorrect email or password."));
+}
+
+TEST_F(AuthModelTest, SignInBegunWhileTheKeyringIsAnsweringKeepsItsOutcome)
+{
+    store->stored = server.issueToken(QStringLiteral("u-analyst-1"), QDateTime::currentDateTimeUtc().addSecs(600));
+    auto hold = std::make_shared<QPromise<void>>();
+    hold->start();
+    store->readHold = hold;
+    QCoro::Task<void> restore = model->restoreSession();
+    store->readHold.reset();
+
+    server.enqueue("POST", kLogin, standin::ScriptedResponse::error(401, "no"));
+    signInFresh();
+    hold->finish();
+    test::run(std::move(restore));
+    EXPECT_EQ(model->state(), State::failed("Incorrect email or password."));
+    EXPECT_FALSE(service->isAuthenticated());
 }
 
 TEST_F(AuthModelTest, SignOutAndExpiryEndTheSessionEvenWithoutACallback)

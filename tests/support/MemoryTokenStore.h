@@ -4,6 +4,11 @@
 #include "MarviskKit/Session/KeychainError.h"
 #include "MarviskKit/Session/TokenStoring.h"
 
+#include <QPromise>
+#include <qcorofuture.h>
+
+#include <memory>
+
 namespace mvk::test {
 
 class MemoryTokenStore : public TokenStoring
@@ -14,6 +19,9 @@ public:
     bool refuseDelete = false;
     int saves = 0;
     int deletes = 0;
+    // While set, a read waits until the test finishes this promise, then answers with what
+    // was stored when it began: a keyring that is slow to unlock.
+    std::shared_ptr<QPromise<void>> readHold;
 
     QCoro::Task<bool> saveToken(QString token) override
     {
@@ -28,6 +36,8 @@ public:
     {
         // A copy: QCoro's co_return moves from any lvalue it is handed, members included.
         std::optional<QString> copy = stored;
+        if (const std::shared_ptr<QPromise<void>> hold = readHold)
+            co_await hold->future();
         co_return copy;
     }
     QCoro::Task<bool> deleteToken() override

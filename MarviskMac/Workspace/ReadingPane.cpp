@@ -1,0 +1,239 @@
+#include "MarviskMac/Workspace/ReadingPane.h"
+
+#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Workspace/TitleText.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Workspace/WorkspaceLayout.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace mvk {
+
+// ReadingResizeStrip -------------------------------------------------------------------
+
+ReadingResizeStrip::ReadingResizeStrip(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("reading-resize"));
+    setCursor(Qt::SizeHorCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setToolTip(plainToolTip(QStringLiteral("Drag to resize. Double-click to reset.")));
+}
+
+void ReadingResizeStrip::setTitle(const QString &title)
+{
+    setAccessibleName(QStringLiteral("Resize ") + midSentenceTitle(title));
+}
+
+QString ReadingResizeStrip::accessibleValue() const
+{
+    return QString::number(static_cast<qint64>(std::trunc(m_width))) + QStringLiteral(" points wide");
+}
+
+void ReadingResizeStrip::adjust(int direction)
+{
+    if (direction > 0)
+        Q_EMIT resizeRequested(m_width + layout::kResizeStep);
+    else if (direction < 0)
+        Q_EMIT resizeRequested(m_width - layout::kResizeStep);
+}
+
+void ReadingResizeStrip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressX = event->globalPosition().x();
+    m_dragging = false;
+    event->accept();
+}
+
+void ReadingResizeStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressX)
+        return QWidget::mouseMoveEvent(event);
+    const double translation = event->globalPosition().x() - *m_pressX;
+    if (!m_dragging && std::abs(translation) < 3)
+        return;
+    m_dragging = true;
+    if (!m_dragStartWidth)
+        m_dragStartWidth = m_width;
+    // The edge is on the leading side: towards it widens the column.
+    Q_EMIT resizeRequested(*m_dragStartWidth - translation);
+    event->accept();
+}
+
+void ReadingResizeStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressX.reset();
+    m_dragging = false;
+    m_dragStartWidth.reset();
+    event->accept();
+}
+
+void ReadingResizeStrip::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressX.reset();
+    m_dragStartWidth.reset();
+    Q_EMIT resetRequested();
+    event->accept();
+}
+
+void ReadingResizeStrip::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Plus:
+        adjust(+1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Minus:
+        adjust(-1);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void ReadingResizeStrip::enterEvent(QEnterEvent *event)
+{
+    m_isOverEdge = true;
+    QWidget::enterEvent(event);
+}
+
+void ReadingResizeStrip::leaveEvent(QEvent *event)
+{
+    m_isOverEdge = false;
+    QWidget::leaveEvent(event);
+}
+
+void ReadingResizeStrip::hideEvent(QHideEvent *event)
+{
+    // The cursor belongs to the widget, so it goes with it; only the flag is left to clear.
+    m_isOverEdge = false;
+    m_pressX.reset();
+    m_dragStartWidth.reset();
+    QWidget::hideEvent(event);
+}
+
+// ReadingPane --------------------------------------------------------------------------
+
+ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent)
+    : QWidget(parent), m_content(content)
+{
+    setObjectName(QStringLiteral("reading-pane"));
+    setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_edge = new Hairline(true, this);
+    row->addWidget(m_edge);
+
+    m_column = new QWidget(this);
+    m_column->setFont(MacTheme::font(ThemeFont::body));
+    row->addWidget(m_column);
+    auto *stack = new QVBoxLayout(m_column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto *header = new QWidget(m_column);
+    header->setFixedHeight(kHeaderHeight);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(28, 0, 12, 0);
+    headerRow->setSpacing(6);
+    m_title = new QLabel(header);
+    m_title->setObjectName(QStringLiteral("reading-title"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(MacTheme::font(ThemeFont::serifHeading));
+    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    headerRow->addWidget(m_title);
+    headerRow->addStretch(1);
+    m_close = new QuietRowButton(28, false, header);
+    m_close->setObjectName(QStringLiteral("reading-close"));
+    m_close->setSymbol(QStringLiteral("xmark"), 11, 28 - 2 * 0);
+    m_close->setPadding(0);
+    m_close->setFixedWidth(28);
+    connect(m_close, &QAbstractButton::clicked, this, &ReadingPane::closeRequested);
+    headerRow->addWidget(m_close);
+    stack->addWidget(header);
+
+    m_scroll = new QScrollArea(m_column);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *padded = new QWidget;
+    auto *paddedLayout = new QVBoxLayout(padded);
+    paddedLayout->setContentsMargins(28, 4, 28, 28);
+    paddedLayout->setSpacing(0);
+    if (content) {
+        content->setMaximumWidth(kContentMaxWidth);
+        paddedLayout->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+    paddedLayout->addStretch(1);
+    m_scroll->setWidget(padded);
+    stack->addWidget(m_scroll, 1);
+
+    m_strip = new ReadingResizeStrip(this);
+    connect(m_strip, &ReadingResizeStrip::resizeRequested, this, &ReadingPane::resizeRequested);
+    connect(m_strip, &ReadingResizeStrip::resetRequested, this, &ReadingPane::resetWidthRequested);
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+
+    setTitle(title);
+    setWidth(m_width);
+}
+
+QString ReadingPane::title() const
+{
+    return m_title->text();
+}
+
+void ReadingPane::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    const QString close = QStringLiteral("Close ") + midSentenceTitle(title);
+    m_close->setToolTip(plainToolTip(close));
+    m_close->setAccessibleName(close);
+    m_strip->setTitle(title);
+}
+
+void ReadingPane::setWidth(double width)
+{
+    m_width = width;
+    const int columnWidth = qMax(0, qRound(width));
+    m_column->setFixedWidth(columnWidth);
+    setFixedWidth(columnWidth + 1);
+    m_strip->setPaneWidth(width);
+}
+
+void ReadingPane::placeStrip()
+{
+    // Centred on the one-point edge as far as the pane reaches: the part that would fall
+    // before the pane lies over the edge and the column instead.
+    m_strip->setGeometry(0, 0, ReadingResizeStrip::kHitWidth / 2 + 1, height());
+    m_strip->raise();
+}
+
+void ReadingPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeStrip();
+}
+
+void ReadingPane::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), MacTheme::instance().color(ThemeColor::background));
+}
+
+} // namespace mvk

@@ -1,0 +1,81 @@
+#pragma once
+// The rows of the sidebar's deal list, flattened for a virtualised list view: a header
+// per deal and, under each unfolded deal, its unsaved conversation, its conversations,
+// "Show more" and the first-load spinner. Built from the root model and the per-deal
+// models each time one of them changes; it holds no state of its own beyond that copy.
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+namespace mvk {
+
+class MacAppModel;
+
+struct SidebarItem
+{
+    enum class Kind { dealHeader, unsavedConversation, conversation, showMore, spinner };
+
+    Kind kind = Kind::dealHeader;
+    QString dealId;
+    QString title;     // deal name, conversation title, "Show more" / "Loading…"
+    QString sessionId; // conversation rows only
+    bool isSelected = false;
+    bool isRunning = false;
+    bool isExpanded = false;       // headers
+    bool approvalsWaiting = false; // headers
+    bool isEnabled = true;
+    // Headers: the deal was the selected one when the row was built (a click then folds).
+    // Unsaved rows: a click does nothing when set.
+    bool dealWasSelected = false;
+    bool isFirst = false; // no list spacing above the first row
+
+    bool operator==(const SidebarItem &) const = default;
+};
+
+class SidebarListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        ItemRole = Qt::UserRole + 1,
+        IdentifierRole, // the row's accessibility identifier, when it has one
+    };
+
+    static constexpr int kHeaderHeight = 26;
+    static constexpr int kHeaderSpaceAbove = 8;
+    static constexpr int kRowHeight = 32;
+    static constexpr int kSpinnerHeight = 26;
+    static constexpr int kRowSpacing = 2;
+
+    explicit SidebarListModel(MacAppModel *app, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    const QList<SidebarItem> &items() const { return m_items; }
+    const SidebarItem *item(int row) const;
+    // The height a row takes in the list, its spacing above included.
+    static int rowHeight(const SidebarItem &item);
+
+    // Builds the rows again from the models (a change that leaves them equal is silent).
+    void rebuild();
+
+Q_SIGNALS:
+    // The rows were rebuilt with another content.
+    void rowsRebuilt();
+
+private Q_SLOTS:
+    void modelChanged();
+
+private:
+    QList<SidebarItem> buildItems();
+    void follow(QObject *model);
+
+    QPointer<MacAppModel> m_app;
+    QList<SidebarItem> m_items;
+    QSet<QObject *> m_followed;
+    bool m_rebuilding = false;
+};
+
+} // namespace mvk

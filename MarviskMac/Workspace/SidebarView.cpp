@@ -1,0 +1,421 @@
+#include "MarviskMac/Workspace/SidebarView.h"
+
+#include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/MarviskCommands.h"
+#include "MarviskMac/Shell/NavigationHistory.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Workspace/AccountFooter.h"
+#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Workspace/SidebarListModel.h"
+#include "MarviskMac/Workspace/WindowNavButtons.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace mvk {
+
+namespace {
+
+// Draws the rows of the deal list; only the rows on screen are ever asked for.
+class SidebarDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        return index.data(Qt::SizeHintRole).toSize();
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *rows = static_cast<const SidebarListModel *>(index.model());
+        const SidebarItem *item = rows->item(index.row());
+        if (!item)
+            return;
+        const MacTheme &theme = MacTheme::instance();
+        QRect r = option.rect.adjusted(SidebarDealList::kHorizontalPadding, item->isFirst ? 0 : SidebarListModel::kRowSpacing,
+                                       -SidebarDealList::kHorizontalPadding, 0);
+        const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        switch (item->kind) {
+        case SidebarItem::Kind::dealHeader: {
+            r.setTop(r.top() + SidebarListModel::kHeaderSpaceAbove);
+            const QRect toggle(r.left(), r.top(), SidebarDealList::kFoldToggleWidth, r.height());
+            p->save();
+            p->translate(QRectF(toggle).center());
+            if (item->isExpanded)
+                p->rotate(90);
+            symbolIcon(QStringLiteral("chevron.right"), theme.color(ThemeColor::textMuted), 8)
+                .paint(p, QRect(-5, -5, 10, 10));
+            p->restore();
+            QFont f = MacTheme::font(ThemeFont::captionMedium);
+            p->setFont(f);
+            p->setPen(theme.color(item->isSelected ? ThemeColor::textSecondary : ThemeColor::textMuted));
+            const int x = toggle.right() + 1;
+            const int dot = item->approvalsWaiting ? 7 + 6 : 0;
+            const int available = qMax(0, r.right() - x - dot);
+            const QString name = QFontMetrics(f).elidedText(item->title, Qt::ElideRight, available);
+            const int nameWidth = QFontMetrics(f).horizontalAdvance(name);
+            p->drawText(QRect(x, r.top(), available, r.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                        name);
+            if (item->approvalsWaiting) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(theme.color(ThemeColor::accent));
+                p->drawEllipse(QRectF(x + nameWidth + 6, r.center().y() - 3.5, 7, 7));
+            }
+            break;
+        }
+        case SidebarItem::Kind::spinner:
+            ProgressSpinner::paintArc(*p, QRectF(r.center().x() - 7, r.center().y() - 7, 14, 14), 0);
+            break;
+        default: {
+            const ButtonLook look = theme.quietRowLook(item->isSelected, true, hovered && item->isEnabled, false);
+            p->setOpacity(look.opacity);
+            if (look.fill.isValid()) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(look.fill);
+                p->drawRoundedRect(QRectF(r), 7, 7);
+            }
+            QFont f = MacTheme::font(ThemeFont::sidebarRow);
+            if (look.medium)
+                f.setWeight(QFont::Medium);
+            p->setFont(f);
+            p->setPen(theme.color(item->isEnabled ? ThemeColor::text : ThemeColor::textMuted));
+            const int spinner = item->isRunning ? 12 + 8 : 0;
+            const QRect text = r.adjusted(10, 0, -10 - spinner, 0);
+            p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                        QFontMetrics(f).elidedText(item->title, Qt::ElideRight, text.width()));
+            if (item->isRunning)
+                ProgressSpinner::paintArc(*p, QRectF(r.right() - 10 - 12, r.center().y() - 6, 12, 12), 0);
+            break;
+        }
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+// SidebarDealList ----------------------------------------------------------------------
+
+SidebarDealList::SidebarDealList(QWidget *parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("sidebar-deals"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    // Lays out in batches, so a long deal list shows its first screen at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
+    setItemDelegate(new SidebarDelegate(this));
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setViewportMargins(0, 6, 0, 10);
+}
+
+void SidebarDealList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && visualRect(index).contains(event->position().toPoint())) {
+            Q_EMIT rowClicked(index.row(), isOnFoldToggle(event->position().toPoint().x()));
+            event->accept();
+            return;
+        }
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+bool SidebarDealList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const auto *rows = qobject_cast<SidebarListModel *>(model());
+        const SidebarItem *item = rows && index.isValid() ? rows->item(index.row()) : nullptr;
+        QString tip;
+        if (item && item->kind == SidebarItem::Kind::dealHeader && isOnFoldToggle(help->pos().x()))
+            tip = (item->isExpanded ? QStringLiteral("Fold ") : QStringLiteral("Unfold ")) + item->title;
+        else if (item && item->kind != SidebarItem::Kind::dealHeader && item->kind != SidebarItem::Kind::spinner)
+            tip = item->title;
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport(), visualRect(index));
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+// SidebarView --------------------------------------------------------------------------
+
+SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> openWindow, QWidget *parent)
+    : QWidget(parent), m_app(app), m_openWindow(std::move(openWindow))
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(kWidth);
+    setFont(MacTheme::font(ThemeFont::sidebarRow));
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setFixedHeight(46);
+    auto *headerRow = new QHBoxLayout(header);
+    // The window manager draws its own title bar here, so no room is kept for buttons.
+    headerRow->setContentsMargins(10, 0, 0, 0);
+    headerRow->setSpacing(0);
+    m_nav = new WindowNavButtons(app, header);
+    headerRow->addWidget(m_nav);
+    headerRow->addStretch(1);
+    stack->addWidget(header);
+
+    auto *commands = new QWidget(this);
+    auto *commandStack = new QVBoxLayout(commands);
+    commandStack->setContentsMargins(10, 0, 10, 4);
+    commandStack->setSpacing(2);
+    const auto makeRow = [&](const char *id, const char *symbol, const QString &title, const QString &hint) {
+        auto *row = new QuietRowButton(32, false, commands);
+        row->setObjectName(QString::fromLatin1(id));
+        row->setSymbol(QString::fromLatin1(symbol), 13, 16);
+        row->setTitle(title);
+        row->setTrailingText(hint);
+        row->setTint(MacTheme::instance().color(ThemeColor::text));
+        commandStack->addWidget(row);
+        return row;
+    };
+    m_newConversation = makeRow("sidebar-new-conversation", "plus", QStringLiteral("New conversation"),
+                                shortcutHintText(MarviskCommands::shortcut(MenuCommand::newConversation)));
+    m_search = makeRow("sidebar-search", "magnifyingglass", QStringLiteral("Search"),
+                       shortcutHintText(MarviskCommands::shortcut(MenuCommand::search)));
+    m_underwriting = makeRow("sidebar-local-underwriting", "chart.xyaxis.line", QStringLiteral("Local underwriting"),
+                             QString());
+    stack->addWidget(commands);
+    connect(m_newConversation, &QAbstractButton::clicked, this, [this] {
+        if (m_app)
+            m_app->newConversation();
+    });
+    connect(m_search, &QAbstractButton::clicked, this, [this] {
+        if (m_app)
+            m_app->openPalette();
+    });
+    connect(m_underwriting, &QAbstractButton::clicked, this, [this] {
+        if (m_openWindow)
+            m_openWindow(kUnderwritingWindowId);
+    });
+
+    m_rows = new SidebarListModel(app, this);
+    m_list = new SidebarDealList(this);
+    m_list->setModel(m_rows);
+    stack->addWidget(m_list, 1);
+    connect(m_list, &SidebarDealList::rowClicked, this, &SidebarView::activateRow);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &SidebarView::startVisibleLoads);
+    connect(m_rows, &SidebarListModel::rowsRebuilt, this, &SidebarView::startVisibleLoads);
+
+    m_spinner = new ProgressSpinner(16, m_list);
+    m_spinner->setObjectName(QStringLiteral("sidebar-deals-loading"));
+    m_empty = new QLabel(QStringLiteral("No deals yet"), m_list);
+    m_empty->setObjectName(QStringLiteral("sidebar-deals-empty"));
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setFont(MacTheme::font(ThemeFont::caption));
+
+    stack->addWidget(new Hairline(false, this));
+    m_footer = new AccountFooter(this);
+    stack->addWidget(m_footer);
+    connect(m_footer, &AccountFooter::settingsRequested, this, [this] {
+        if (m_openWindow)
+            m_openWindow(kSettingsWindowId);
+    });
+
+    DealsModel *deals = app->deals();
+    for (auto signal : {&DealsModel::dealsChanged, &DealsModel::isLoadingChanged, &DealsModel::hasLoadedChanged,
+                        &DealsModel::selectedDealIDChanged}) {
+        connect(deals, signal, this, &SidebarView::updateCommandRows);
+        connect(deals, signal, this, &SidebarView::updateListState);
+    }
+    connect(app->auth(), &AuthModel::stateChanged, this, &SidebarView::updateFooter);
+    connect(app->auth(), &AuthModel::displayNameChanged, this, &SidebarView::updateFooter);
+    connect(app->auth()->authService(), &AuthService::currentUserChanged, this, &SidebarView::updateFooter);
+    connect(&MacTheme::instance(), &MacTheme::changed, this, [this] {
+        m_newConversation->setTint(MacTheme::instance().color(ThemeColor::text));
+        m_search->setTint(MacTheme::instance().color(ThemeColor::text));
+        m_underwriting->setTint(MacTheme::instance().color(ThemeColor::text));
+        update();
+    });
+    updateCommandRows();
+    updateListState();
+    updateFooter();
+}
+
+void SidebarView::updateCommandRows()
+{
+    // Acts only on a deal the list holds, never on a remembered id the server did not return.
+    m_newConversation->setEnabled(m_app && m_app->deals()->selectedDeal().has_value());
+}
+
+void SidebarView::updateListState()
+{
+    if (!m_app)
+        return;
+    const DealsModel *deals = m_app->deals();
+    m_spinner->setVisible(deals->isLoading() && deals->deals().isEmpty());
+    m_empty->setVisible(!m_spinner->isVisibleTo(m_list) && deals->hasLoaded() && deals->deals().isEmpty());
+    QPalette p = m_empty->palette();
+    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
+    m_empty->setPalette(p);
+    placeListState();
+}
+
+void SidebarView::placeListState()
+{
+    const QRect area = m_list->rect();
+    m_spinner->move(area.center() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
+    m_empty->adjustSize();
+    m_empty->move(area.center() - QPoint(m_empty->width() / 2, m_empty->height() / 2));
+}
+
+void SidebarView::updateFooter()
+{
+    if (!m_app)
+        return;
+    AuthModel *auth = m_app->auth();
+    std::optional<QString> name = auth->displayName();
+    if (!name) {
+        if (const auto &user = auth->authService()->currentUser())
+            name = user->email;
+    }
+    m_footer->setAccount(name, auth->state().kind() == AuthModel::State::Kind::signedIn,
+                         m_app->environment().displayName());
+}
+
+void SidebarView::activateRow(int row, bool onFoldToggle)
+{
+    const SidebarItem *item = m_rows->item(row);
+    if (!item || !m_app)
+        return;
+    const SidebarItem clicked = *item;
+    switch (clicked.kind) {
+    case SidebarItem::Kind::dealHeader:
+        if (onFoldToggle)
+            m_app->toggleExpanded(clicked.dealId);
+        else
+            chooseDeal(clicked.dealId);
+        break;
+    case SidebarItem::Kind::unsavedConversation:
+        if (!clicked.dealWasSelected)
+            chooseDeal(clicked.dealId);
+        break;
+    case SidebarItem::Kind::conversation:
+        showConversation(clicked.dealId, clicked.sessionId);
+        break;
+    case SidebarItem::Kind::showMore:
+        if (clicked.isEnabled)
+            loadMore(clicked.dealId);
+        break;
+    case SidebarItem::Kind::spinner:
+        break;
+    }
+}
+
+void SidebarView::chooseDeal(const QString &dealId)
+{
+    MacAppModel &app = *m_app;
+    const std::optional<QString> &selected = app.deals()->selectedDealID();
+    if (selected && *selected == dealId) {
+        app.toggleExpanded(dealId);
+        return;
+    }
+    app.recordNavigation();
+    app.showDeal(dealId);
+    app.navigation()->visit(app.navigationEntry(dealId));
+}
+
+void SidebarView::startVisibleLoads()
+{
+    if (!m_app || !m_list->isVisible())
+        return;
+    const QRect area = m_list->viewport()->rect();
+    const QModelIndex first = m_list->indexAt(area.topLeft());
+    if (!first.isValid())
+        return;
+    for (int row = first.row(); row < m_rows->rowCount(); ++row) {
+        const QModelIndex index = m_rows->index(row);
+        if (m_list->visualRect(index).top() > area.bottom())
+            break;
+        const SidebarItem *item = m_rows->item(row);
+        if (item->kind != SidebarItem::Kind::dealHeader || !item->isExpanded)
+            continue;
+        ConversationListModelBase *list = m_app->conversationListModel(item->dealId);
+        if (list && !list->hasLoaded()) {
+            const auto *paged = qobject_cast<ConversationListModel *>(list);
+            if (!paged || !paged->isLoading())
+                loadFirstPage(item->dealId);
+        }
+    }
+}
+
+QCoro::Task<void> SidebarView::loadFirstPage(QString dealId)
+{
+    QPointer<MacAppModel> app = m_app;
+    if (!app)
+        co_return;
+    if (ConversationListModelBase *list = app->conversationListModel(dealId); list && !list->hasLoaded())
+        co_await list->refresh();
+}
+
+QCoro::Task<void> SidebarView::showConversation(QString dealId, QString sessionId)
+{
+    QPointer<MacAppModel> app = m_app;
+    if (app)
+        co_await app->showConversation(std::move(dealId), std::move(sessionId));
+}
+
+QCoro::Task<void> SidebarView::loadMore(QString dealId)
+{
+    QPointer<MacAppModel> app = m_app;
+    if (!app)
+        co_return;
+    if (auto *list = qobject_cast<ConversationListModel *>(app->conversationListModel(dealId)))
+        co_await list->loadMore();
+}
+
+void SidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), MacTheme::instance().color(ThemeColor::sidebarBackground));
+}
+
+void SidebarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeListState();
+    startVisibleLoads();
+}
+
+void SidebarView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeListState();
+    startVisibleLoads();
+}
+
+} // namespace mvk

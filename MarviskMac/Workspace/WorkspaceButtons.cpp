@@ -1,0 +1,298 @@
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+
+#include "MarviskMac/Shell/MacTheme.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace mvk {
+
+namespace {
+
+// Strokes for the symbols the workspace shows, in a 16 × 16 box.
+void drawSymbol(QPainter &p, const QString &name, const QRectF &box)
+{
+    const qreal s = box.width() / 16.0;
+    auto pt = [&](qreal x, qreal y) { return QPointF(box.left() + x * s, box.top() + y * s); };
+    auto line = [&](qreal x1, qreal y1, qreal x2, qreal y2) { p.drawLine(pt(x1, y1), pt(x2, y2)); };
+    auto rect = [&](qreal x, qreal y, qreal w, qreal h) { p.drawRoundedRect(QRectF(pt(x, y), QSizeF(w * s, h * s)), 2 * s, 2 * s); };
+    if (name == QLatin1String("xmark")) {
+        line(4, 4, 12, 12);
+        line(12, 4, 4, 12);
+    } else if (name == QLatin1String("chevron.left")) {
+        line(10, 3, 5, 8);
+        line(5, 8, 10, 13);
+    } else if (name == QLatin1String("chevron.right")) {
+        line(6, 3, 11, 8);
+        line(11, 8, 6, 13);
+    } else if (name == QLatin1String("chevron.down")) {
+        line(3, 6, 8, 11);
+        line(8, 11, 13, 6);
+    } else if (name == QLatin1String("plus")) {
+        line(8, 2.5, 8, 13.5);
+        line(2.5, 8, 13.5, 8);
+    } else if (name == QLatin1String("magnifyingglass")) {
+        p.drawEllipse(QRectF(pt(2.5, 2.5), QSizeF(8 * s, 8 * s)));
+        line(9.5, 9.5, 13.5, 13.5);
+    } else if (name == QLatin1String("sidebar.left") || name == QLatin1String("sidebar.right")) {
+        rect(1.5, 2.5, 13, 11);
+        const qreal x = name == QLatin1String("sidebar.left") ? 6 : 10;
+        line(x, 2.5, x, 13.5);
+    } else if (name == QLatin1String("gearshape")) {
+        p.drawEllipse(QRectF(pt(5, 5), QSizeF(6 * s, 6 * s)));
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = i * M_PI / 4;
+            line(8 + 4.5 * std::cos(a), 8 + 4.5 * std::sin(a), 8 + 6.5 * std::cos(a), 8 + 6.5 * std::sin(a));
+        }
+    } else if (name.startsWith(QLatin1String("doc"))) {
+        rect(3.5, 1.5, 9, 13);
+        line(5.5, 6, 10.5, 6);
+        line(5.5, 9, 10.5, 9);
+    } else if (name == QLatin1String("chart.xyaxis.line") || name == QLatin1String("chart.line.uptrend.xyaxis")) {
+        line(2, 2, 2, 14);
+        line(2, 14, 14, 14);
+        line(4, 11, 8, 7);
+        line(8, 7, 10, 9);
+        line(10, 9, 14, 4);
+    } else if (name == QLatin1String("bubble.left")) {
+        rect(1.5, 2.5, 13, 9);
+        line(4, 11.5, 4, 14);
+    } else if (name == QLatin1String("briefcase")) {
+        rect(1.5, 5, 13, 9);
+        rect(5.5, 2.5, 5, 2.5);
+    } else if (name.startsWith(QLatin1String("checkmark")) || name == QLatin1String("checklist")) {
+        line(3, 8.5, 6.5, 12);
+        line(6.5, 12, 13, 4);
+    } else if (name == QLatin1String("exclamationmark.triangle")) {
+        line(8, 2, 14.5, 14);
+        line(14.5, 14, 1.5, 14);
+        line(1.5, 14, 8, 2);
+        line(8, 6.5, 8, 10);
+    } else if (name == QLatin1String("info.circle")) {
+        p.drawEllipse(QRectF(pt(1.5, 1.5), QSizeF(13 * s, 13 * s)));
+        line(8, 7, 8, 11.5);
+    } else {
+        p.drawEllipse(QRectF(pt(5, 5), QSizeF(6 * s, 6 * s)));
+    }
+}
+
+} // namespace
+
+QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize)
+{
+    const int side = qMax(8, qRound(pointSize * 1.25));
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, qMax(1.0, pointSize / 9.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    drawSymbol(p, name, QRectF(0, 0, side, side));
+    p.end();
+    return QIcon(pixmap);
+}
+
+QString plainToolTip(const QString &text)
+{
+    // A tooltip is shown as rich text when it looks like markup; always converting keeps
+    // "<", "&" and line breaks exactly as written.
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
+}
+
+QString plainActionText(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&&"));
+    // A tab would start the shortcut column of a menu item.
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return out;
+}
+
+// HoverButton ---------------------------------------------------------------------------
+
+HoverButton::HoverButton(QWidget *parent) : QAbstractButton(parent)
+{
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void HoverButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void HoverButton::paintLookBackground(QPainter &p, const QColor &fill, qreal opacity) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(opacity);
+    if (fill.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+}
+
+// IconButton ----------------------------------------------------------------------------
+
+IconButton::IconButton(QString symbol, qreal symbolSize, QSize frame, QWidget *parent)
+    : HoverButton(parent), m_symbol(std::move(symbol)), m_symbolSize(symbolSize), m_frame(frame)
+{
+    setFixedSize(frame);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void IconButton::setOn(bool on)
+{
+    if (m_isOn == on)
+        return;
+    m_isOn = on;
+    update();
+}
+
+void IconButton::setSymbol(const QString &symbol)
+{
+    if (m_symbol == symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
+void IconButton::setShowsDot(bool dot)
+{
+    if (m_showsDot == dot)
+        return;
+    m_showsDot = dot;
+    update();
+}
+
+bool IconButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void IconButton::paintEvent(QPaintEvent *)
+{
+    const ButtonLook look = MacTheme::instance().iconButtonLook(m_isOn, isEnabled(), isHovered(), isDown());
+    QPainter p(this);
+    paintLookBackground(p, look.fill, look.opacity);
+    const int side = qRound(m_symbolSize * 1.25);
+    const QRect iconRect(QPoint((width() - side) / 2, (height() - side) / 2), QSize(side, side));
+    symbolIcon(m_symbol, look.foreground, m_symbolSize).paint(&p, iconRect);
+    if (m_showsDot) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(MacTheme::instance().color(ThemeColor::accent));
+        p.drawEllipse(QRectF(iconRect.right() - 3 + 6, iconRect.top() - 3 - 4, 6, 6));
+    }
+}
+
+// QuietRowButton ------------------------------------------------------------------------
+
+QuietRowButton::QuietRowButton(int height, bool emphasizesSelection, QWidget *parent)
+    : HoverButton(parent), m_height(height), m_emphasizes(emphasizesSelection)
+{
+    setMinimumHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setFont(MacTheme::font(ThemeFont::sidebarRow));
+}
+
+void QuietRowButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void QuietRowButton::setSymbol(const QString &symbol, qreal pointSize, int frameWidth)
+{
+    m_symbol = symbol;
+    m_symbolSize = pointSize;
+    m_symbolFrame = frameWidth;
+    update();
+}
+
+void QuietRowButton::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void QuietRowButton::setTrailingText(const QString &text)
+{
+    if (m_trailing == text)
+        return;
+    m_trailing = text;
+    updateGeometry();
+    update();
+}
+
+QSize QuietRowButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = 2 * m_padding + fm.horizontalAdvance(m_title);
+    if (!m_symbol.isEmpty())
+        w += m_symbolFrame + m_spacing;
+    if (!m_trailing.isEmpty())
+        w += m_spacing + QFontMetrics(MacTheme::font(ThemeFont::footnote)).horizontalAdvance(m_trailing);
+    return {w, m_height};
+}
+
+QSize QuietRowButton::minimumSizeHint() const
+{
+    return {2 * m_padding, m_height};
+}
+
+void QuietRowButton::paintEvent(QPaintEvent *)
+{
+    const MacTheme &theme = MacTheme::instance();
+    const ButtonLook look = theme.quietRowLook(m_selected, m_emphasizes, isHovered() && isEnabled(), isDown());
+    QPainter p(this);
+    paintLookBackground(p, look.fill, look.opacity);
+    const QColor muted = theme.color(ThemeColor::textMuted);
+    const QColor tint = !isEnabled() ? muted : (m_tint.isValid() ? m_tint : look.foreground);
+    int x = m_padding;
+    const int right = width() - m_padding;
+    if (!m_symbol.isEmpty()) {
+        const int side = qRound(m_symbolSize * 1.25);
+        symbolIcon(m_symbol, tint, m_symbolSize)
+            .paint(&p, QRect(x + (m_symbolFrame - side) / 2, (height() - side) / 2, side, side));
+        x += m_symbolFrame + m_spacing;
+    }
+    int trailingWidth = 0;
+    if (!m_trailing.isEmpty()) {
+        const QFont small = MacTheme::font(ThemeFont::footnote);
+        trailingWidth = QFontMetrics(small).horizontalAdvance(m_trailing);
+        p.setFont(small);
+        p.setPen(muted);
+        p.drawText(QRect(right - trailingWidth, 0, trailingWidth, height()), Qt::AlignVCenter | Qt::AlignRight,
+                   m_trailing);
+        trailingWidth += m_spacing;
+    }
+    QFont titleFont = font();
+    if (look.medium)
+        titleFont.setWeight(QFont::Medium);
+    p.setFont(titleFont);
+    p.setPen(tint);
+    const int available = qMax(0, right - trailingWidth - x);
+    const QString shown = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, available);
+    p.drawText(QRect(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+}
+
+} // namespace mvk

@@ -1,0 +1,127 @@
+#include "MarviskMac/Workspace/PanelContainer.h"
+#include "MarviskMac/Workspace/ReadingPane.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+namespace mvk {
+namespace {
+
+struct PaneFixture
+{
+    QWidget window;
+    ReadingPane *pane;
+    QList<double> proposals;
+    int resets = 0;
+    int closes = 0;
+
+    explicit PaneFixture(const QString &title = QStringLiteral("Investment memo"))
+    {
+        auto *content = new QLabel(QStringLiteral("A test panel"));
+        pane = new ReadingPane(title, content, &window);
+        pane->setWidth(600);
+        // The owner keeps what it is offered, as the workspace's clamp would.
+        QObject::connect(pane, &ReadingPane::resizeRequested, &window, [this](double w) { proposals.append(w); });
+        QObject::connect(pane, &ReadingPane::resetWidthRequested, &window, [this] { ++resets; });
+        QObject::connect(pane, &ReadingPane::closeRequested, &window, [this] { ++closes; });
+        window.resize(800, 500);
+        pane->setGeometry(100, 0, 601, 500);
+        window.show();
+    }
+
+    void mouse(QEvent::Type type, double x, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        ReadingResizeStrip *strip = pane->resizeStrip();
+        const QPointF local(2, 100);
+        const QPointF global(x, 100);
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &event);
+    }
+};
+
+TEST(ReadingPane, DragsAreMeasuredFromTheWidthAtTheStartOfTheDrag)
+{
+    PaneFixture f;
+    f.mouse(QEvent::MouseButtonPress, 500);
+    f.mouse(QEvent::MouseMove, 502); // under the 3-point minimum distance
+    EXPECT_TRUE(f.proposals.isEmpty());
+    f.mouse(QEvent::MouseMove, 450); // 50 towards the leading side
+    // Each step is measured from the start, even after the owner applied a width.
+    f.pane->setWidth(650);
+    f.mouse(QEvent::MouseMove, 550);
+    EXPECT_EQ(f.proposals, (QList<double>{650, 550}));
+    EXPECT_EQ(f.pane->resizeStrip()->dragStartWidth(), 600.0);
+    f.mouse(QEvent::MouseButtonRelease, 550, Qt::NoButton);
+    EXPECT_FALSE(f.pane->resizeStrip()->dragStartWidth().has_value());
+
+    // A double-click asks for the default width and proposes none itself.
+    f.proposals.clear();
+    f.mouse(QEvent::MouseButtonDblClick, 550);
+    EXPECT_EQ(f.resets, 1);
+    EXPECT_TRUE(f.proposals.isEmpty());
+}
+
+TEST(ReadingPane, KeyboardStepsAccessibilityAndClose)
+{
+    PaneFixture f;
+    ReadingResizeStrip *strip = f.pane->resizeStrip();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &left);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &right);
+    strip->adjust(0);
+    EXPECT_EQ(f.proposals, (QList<double>{640, 560}));
+
+    f.pane->setWidth(612.7);
+    EXPECT_EQ(strip->accessibleValue(), "612 points wide");
+    EXPECT_EQ(strip->accessibleName(), "Resize investment memo");
+    EXPECT_EQ(strip->objectName(), "reading-resize");
+    EXPECT_EQ(strip->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(f.pane->width(), 612.7);
+    EXPECT_EQ(f.pane->closeButton()->accessibleName(), "Close investment memo");
+    f.pane->closeButton()->click();
+    EXPECT_EQ(f.closes, 1);
+
+    for (const auto &[title, label] : {std::pair{"DCF valuation", "Close DCF valuation"}, {"A title", "Close a title"}}) {
+        f.pane->setTitle(QString::fromUtf8(title));
+        EXPECT_EQ(f.pane->closeButton()->accessibleName(), QString::fromUtf8(label));
+    }
+    // The column is drawn at the width handed in, with its one-point edge.
+    EXPECT_EQ(f.pane->maximumWidth(), 614);
+}
+
+TEST(PanelContainer, HeaderBackAndFloatingClose)
+{
+    QWidget window;
+    window.resize(400, 600);
+    auto *noTitle = new PanelContainer(std::nullopt, true, QStringLiteral("overview"), new QLabel, &window);
+    noTitle->setGeometry(0, 0, PanelContainer::kWidth, 600);
+    auto *titled = new PanelContainer(QStringLiteral("Risks"), true, QStringLiteral("overview"), new QLabel, &window);
+    titled->setGeometry(0, 0, PanelContainer::kWidth, 600);
+    window.show();
+
+    EXPECT_EQ(noTitle->header(), nullptr);
+    EXPECT_EQ(noTitle->backButton(), nullptr); // no header, so no back button
+    EXPECT_EQ(noTitle->closeButton()->geometry().topLeft(), QPoint(PanelContainer::kWidth - 12 - 28, 9));
+    EXPECT_EQ(noTitle->contentTopInset(), 16);
+
+    ASSERT_NE(titled->backButton(), nullptr);
+    EXPECT_EQ(titled->backButton()->accessibleName(), "Back to overview");
+    EXPECT_EQ(titled->header()->height(), 46);
+    EXPECT_EQ(titled->contentTopInset(), 4);
+    EXPECT_EQ(titled->closeButton()->accessibleName(), "Close panel");
+    EXPECT_TRUE(titled->closeButton()->toolTip().startsWith("Close panel ("));
+    int backs = 0;
+    QObject::connect(titled, &PanelContainer::backRequested, &window, [&] { ++backs; });
+    titled->backButton()->click();
+    EXPECT_EQ(backs, 1);
+}
+
+} // namespace
+} // namespace mvk
