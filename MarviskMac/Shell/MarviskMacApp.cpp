@@ -1,6 +1,7 @@
 #include "MarviskMac/Shell/MarviskMacApp.h"
 
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -9,7 +10,6 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/SingleInstance.h"
-#include "MarviskMac/Shell/UnderwritingPlaceholderView.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
@@ -225,8 +225,7 @@ void MarviskMacApp::buildUnderwritingWindow()
     window->setWindowTitle(QStringLiteral("Local underwriting"));
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
-    // placeholder: PEQoEDemoView(model) replaces this content.
-    window->setCentralWidget(new UnderwritingPlaceholderView(m_underwriting, window));
+    window->setCentralWidget(new PEQoEDemoView(m_underwriting, window));
     applyTint(window);
     centre(window);
     m_underwritingWindow = window;
