@@ -534,6 +534,10 @@ TEST(MacAppModel, LookupsSelectionAndPaletteEntryPoints)
     // Files need a signed-in session, a listed selected deal and at least one file.
     f.app->importFiles({});
     EXPECT_FALSE(f.app->panel()->current());
+    const QList<QUrl> files{QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("cim.pdf")))};
+    f.app->importFiles(files);
+    EXPECT_EQ(f.app->panel()->current(), PanelView::documents);
+    f.app->panel()->closePanel();
     f.app->addDocuments();
     EXPECT_TRUE(f.app->isFileImporterPresented());
 
