@@ -73,7 +73,7 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_title = new QLabel(QStringLiteral("Sign in to Marvisk"), this);
     m_title->setObjectName(QStringLiteral("login-title"));
     QFont titleFont = MacTheme::font(ThemeFont::serifDisplay);
-    titleFont.setPointSizeF(26);
+    titleFont.setPointSizeF(MacTheme::pointSize(26));
     m_title->setFont(titleFont);
     m_subtitle = new QLabel(subtitle(m_environment), this);
     m_subtitle->setObjectName(QStringLiteral("login-subtitle"));
