@@ -274,11 +274,21 @@ void MarviskMacApp::openWindow(const QString &id)
         qCInfo(lcApp) << "signed in; main window shown";
 }
 
+namespace {
+
+// A case is a folder, so its path often ends in "/" (shell completion, file managers);
+// the extension is that of the last real component.
+QString cleanLocalPath(const QUrl &url)
+{
+    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+}
+
+} // namespace
+
 bool MarviskMacApp::isUnderwritingDocument(const QUrl &url)
 {
-    if (!url.isLocalFile())
-        return false;
-    return QFileInfo(url.toLocalFile()).suffix().toLower() == u"mvkunderwriting";
+    const QString path = cleanLocalPath(url);
+    return !path.isEmpty() && QFileInfo(path).suffix().toLower() == u"mvkunderwriting";
 }
 
 bool MarviskMacApp::openUnderwritingDocument(const QUrl &url)
@@ -288,7 +298,7 @@ bool MarviskMacApp::openUnderwritingDocument(const QUrl &url)
     qCInfo(lcApp) << "opening a case document";
     openWindow(underwritingWindowId);
     // Left to run: the model shows whether the case could be read.
-    m_underwriting->openUnderwritingURL(url);
+    m_underwriting->openUnderwritingURL(QUrl::fromLocalFile(cleanLocalPath(url)));
     return true;
 }
 

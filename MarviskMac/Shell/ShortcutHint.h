@@ -8,7 +8,7 @@ namespace mvk {
 
 // The desktop's own spelling of the chord ("Ctrl+N"); empty for no key.
 QString shortcutHintText(const QKeySequence &keys);
-// "Title (Ctrl+N)", or the title alone without a key; escaped for a tooltip.
+// "Title (Ctrl+N)", or the title alone without a key; a tooltip shows it exactly as given.
 QString tooltipWithShortcut(const QString &title, const QKeySequence &keys);
 
 } // namespace mvk

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace mvk {
@@ -81,7 +82,17 @@ TEST(MarviskCommands, TitlesAndEnablementFollowTheirOneTable)
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::togglePanel)), QStringLiteral("Ctrl+Alt+I"));
     EXPECT_EQ(tooltipWithShortcut(QStringLiteral("Search…"), MarviskCommands::shortcut(C::search)),
               QStringLiteral("Search… (Ctrl+K)"));
-    EXPECT_EQ(tooltipWithShortcut(QStringLiteral("A <b>"), {}), QStringLiteral("A &lt;b&gt;"));
+    // What a tooltip shows: it reads rich text when its text looks like it.
+    auto shown = [](const QString &tooltip) {
+        if (!Qt::mightBeRichText(tooltip))
+            return tooltip;
+        QTextDocument document;
+        document.setHtml(tooltip);
+        return document.toPlainText();
+    };
+    for (const QString &title : {QStringLiteral("A <b>bold</b> deal"), QStringLiteral("M&A \"Smith & Sons\"")})
+        EXPECT_EQ(shown(tooltipWithShortcut(title, MarviskCommands::shortcut(C::newConversation))),
+                  title + QStringLiteral(" (Ctrl+N)"));
 }
 
 class LiveCommands : public ::testing::Test
