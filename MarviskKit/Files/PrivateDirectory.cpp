@@ -2,6 +2,7 @@
 
 #include "MarviskKit/Files/FileError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -130,6 +131,8 @@ QString PrivateDirectory::instanceId()
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0))
             qCWarning(lcPrivateDirectory) << "Cannot hold the instance lock; its folders may be cleaned up by others";
+        // Released with the application, while the directory is surely still there.
+        qAddPostRoutine([] { lock.reset(); });
     });
     return id;
 }

@@ -39,17 +39,6 @@ void logStatus(int status, const QUrl &url, QByteArrayView body, const char *act
         qCDebug(lcAPIClientBody).noquote() << "HTTP" << status << "body:" << bodyPreview(body, kLogPreviewBytes, QString());
 }
 
-QNetworkReply *startReply(QNetworkAccessManager *session, const HTTPRequest &request)
-{
-    if (!session)
-        throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
-    const QByteArray verb = rawValue(request.method);
-    if (request.body)
-        return session->sendCustomRequest(request.request, verb, *request.body);
-    // No body: no Content-Length, no Content-Type, whatever the method.
-    return session->sendCustomRequest(request.request, verb, static_cast<QIODevice *>(nullptr));
-}
-
 qint64 randomPause(qint64 low, qint64 high)
 {
     return QRandomGenerator::system()->bounded(low, high + 1);
@@ -141,12 +130,13 @@ QCoro::Task<QByteArray> APIClient::performBytes(HTTPRequest request, Cancellatio
 QCoro::Task<QByteArray> APIClient::exchange(StatePtr state, HTTPRequest request, CancellationToken cancel)
 {
     cancel.throwIfCancelled();
-    auto pending = std::make_unique<PendingReply>(startReply(state->session, request), cancel);
+    auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
     co_await pending->finished();
     const int status = pending->status();
     if (status < 0)
         throw APIError::invalidResponse();
     QByteArray body = pending->reply()->readAll();
+    pending->throwIfShort(body.size());
     if (isSuccess(status))
         co_return body;
     if (status == 401)
@@ -224,7 +214,7 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
                                          CancellationToken cancel)
 {
     cancel.throwIfCancelled();
-    auto pending = std::make_unique<PendingReply>(startReply(state->session, request), cancel);
+    auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
     QNetworkReply *reply = pending->reply();
     co_await pending->head();
     const int status = pending->status();
@@ -261,6 +251,7 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
     if (success) {
         if (passedLimit)
             throw ResponseTooLargeError(*limit);
+        pending->throwIfShort(body.size());
         co_return body;
     }
     if (status == 401)
@@ -280,7 +271,7 @@ QCoro::Task<DownloadedFile> APIClient::download(Endpoint endpoint, std::optional
 QCoro::Task<DownloadedFile> APIClient::transfer(StatePtr state, HTTPRequest request, DownloadProgress onProgress, CancellationToken cancel)
 {
     cancel.throwIfCancelled();
-    auto pending = std::make_unique<PendingReply>(startReply(state->session, request), cancel);
+    auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
     QNetworkReply *reply = pending->reply();
     co_await pending->head();
     const int status = pending->status();
@@ -314,6 +305,7 @@ QCoro::Task<DownloadedFile> APIClient::transfer(StatePtr state, HTTPRequest requ
         if (!file->flush())
             throw FileError(QStringLiteral("Cannot write the download"), file->fileName());
         file->close();
+        pending->throwIfShort(written);
     } catch (...) {
         failure = std::current_exception();
     }

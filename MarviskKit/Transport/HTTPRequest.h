@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class QNetworkAccessManager;
+class QNetworkReply;
+
 namespace mvk {
 
 struct HTTPRequest
@@ -16,5 +19,10 @@ struct HTTPRequest
     HTTPMethod method = HTTPMethod::get;
     std::optional<QByteArray> body;
 };
+
+// Starts `request` on `session`. Without a body nothing is sent after the head: no
+// Content-Length and no Content-Type, whatever the method. Throws TransportError when the
+// session is gone.
+QNetworkReply *sendRequest(QNetworkAccessManager *session, const HTTPRequest &request);
 
 } // namespace mvk

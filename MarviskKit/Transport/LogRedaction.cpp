@@ -29,8 +29,8 @@ QString maskSecrets(QString text)
     static const QRegularExpression bearer(QStringLiteral(R"re(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=\-]+)re"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression jwt(QStringLiteral(R"re(eyJ[A-Za-z0-9_\-]*\.[A-Za-z0-9_\-]*(?:\.[A-Za-z0-9_\-]*)?)re"));
-    text.replace(keyed, QStringLiteral("\\1***"));
     text.replace(bearer, QStringLiteral("\\1 ***"));
+    text.replace(keyed, QStringLiteral("\\1***"));
     text.replace(jwt, QStringLiteral("***"));
     return text;
 }

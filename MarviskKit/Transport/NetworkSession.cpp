@@ -24,14 +24,18 @@ QNetworkReply *NetworkSession::createRequest(Operation op, const QNetworkRequest
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
     const bool credentials = request.hasRawHeader("Authorization");
-    connect(reply, &QNetworkReply::redirected, reply, [reply, credentials](const QUrl &target) {
-        if (isAllowedRedirect(reply->url(), target, credentials)) {
-            Q_EMIT reply->redirectAllowed();
-        } else {
-            reply->setProperty(redirectRefusedProperty, true);
-            reply->abort();
-        }
-    });
+    // The reply already names the target when it reports a redirect, so the hops are
+    // tracked here: credentials stay with the first origin, TLS is never given up.
+    connect(reply, &QNetworkReply::redirected, reply,
+            [reply, credentials, origin = request.url(), previous = request.url()](const QUrl &target) mutable {
+                if (isAllowedRedirect(previous, target, false) && (!credentials || isSameOrigin(origin, target))) {
+                    previous = target;
+                    Q_EMIT reply->redirectAllowed();
+                } else {
+                    reply->setProperty(redirectRefusedProperty, true);
+                    reply->abort();
+                }
+            });
     return reply;
 }
 

@@ -1,14 +1,11 @@
 #include "MarviskKit/Transport/PendingReply.h"
 
-#include <QTimer>
-
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/TransportError.h"
 
 #include <QMetaEnum>
-#include <qcorosignal.h>
 
 namespace mvk {
 
@@ -35,33 +32,15 @@ void PendingReply::Deleter::operator()(QNetworkReply *reply) const
 PendingReply::PendingReply(QNetworkReply *reply, CancellationToken cancel)
     : m_reply(reply), m_cancel(std::move(cancel))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &PendingReply::scheduleProgress);
-    connect(reply, &QNetworkReply::readyRead, this, &PendingReply::scheduleProgress);
-    connect(reply, &QNetworkReply::finished, this, &PendingReply::scheduleProgress);
-    // The waiter resumes from the event loop, never inside the caller of cancel().
+    connect(reply, &QNetworkReply::metaDataChanged, &m_progress, &ChangeNotifier::notify);
+    connect(reply, &QNetworkReply::readyRead, &m_progress, &ChangeNotifier::notify);
+    connect(reply, &QNetworkReply::finished, &m_progress, &ChangeNotifier::notify);
     m_cancel.onCancel(this, [this] {
-        m_reply->disconnect(this);
+        m_reply->disconnect(&m_progress);
         if (!m_reply->isFinished())
             m_reply->abort();
-        scheduleProgress();
+        m_progress.notify();
     });
-}
-
-// QCoro 0.8's signal awaiter is a queued connection: two emissions before the first is
-// delivered leave a second call to an awaiter that has already resumed and died. So the
-// signal fires at most once per event-loop pass, always after the awaiter's own delivery.
-void PendingReply::scheduleProgress()
-{
-    if (m_progressPending)
-        return;
-    m_progressPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_progressPending = false;
-            Q_EMIT progressed();
-        },
-        Qt::QueuedConnection);
 }
 
 PendingReply::~PendingReply() = default;
@@ -80,10 +59,23 @@ qint64 PendingReply::declaredLength() const
     return value.isValid() && ok ? length : -1;
 }
 
+void PendingReply::throwIfShort(qint64 received) const
+{
+    const qint64 declared = declaredLength();
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (declared < 0 || received >= declared || !(encoding.isEmpty() || encoding == "identity"))
+        return;
+    throw TransportError(QNetworkReply::RemoteHostClosedError,
+                         QStringLiteral("The body ended after %1 of %2 bytes for %3")
+                             .arg(received)
+                             .arg(declared)
+                             .arg(loggableURL(m_reply->url())));
+}
+
 void PendingReply::stop()
 {
     m_stopped = true;
-    m_reply->disconnect(this);
+    m_reply->disconnect(&m_progress);
     if (!m_reply->isFinished())
         m_reply->abort();
 }
@@ -105,15 +97,8 @@ bool PendingReply::hasEnded() const
 
 QCoro::Task<void> PendingReply::waitUntil(bool (PendingReply::*condition)() const)
 {
-    while (!m_cancel.isCancelled() && !(this->*condition)()) {
-        // `progressed` may fire several times in one turn (head, bytes, end). Awaiting it
-        // directly would leave queued wake-ups aimed at an awaiter already destroyed; the
-        // relay folds them into one and takes its pending wake-up with it when it goes.
-        QTimer relay;
-        relay.setSingleShot(true);
-        connect(this, &PendingReply::progressed, &relay, [&relay] { relay.start(0); });
-        co_await qCoro(&relay, &QTimer::timeout);
-    }
+    while (!m_cancel.isCancelled() && !(this->*condition)())
+        co_await m_progress.changed();
     throwIfFailed();
 }
 
@@ -135,24 +120,31 @@ QCoro::Task<void> PendingReply::finished()
     co_await waitUntil(&PendingReply::hasEnded);
 }
 
+std::optional<TransportError> transportFailure(const QNetworkReply &reply)
+{
+    if (!reply.isFinished())
+        return std::nullopt;
+    const QNetworkReply::NetworkError error = reply.error();
+    const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (error == QNetworkReply::NoError || (answered && isStatusError(error)))
+        return std::nullopt;
+    const QString where = loggableURL(reply.url());
+    if (reply.property(NetworkSession::redirectRefusedProperty).toBool())
+        return TransportError(QNetworkReply::InsecureRedirectError, QStringLiteral("Refused a redirect away from %1").arg(where));
+    // The kit aborts a reply only on cancellation, which its callers test first, so an
+    // aborted reply here is the request's own transfer time-out.
+    const QNetworkReply::NetworkError code = error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error;
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    return TransportError(code, QStringLiteral("%1 for %2").arg(QLatin1StringView(name ? name : "NetworkError"), where));
+}
+
 void PendingReply::throwIfFailed() const
 {
     m_cancel.throwIfCancelled();
-    if (m_stopped || !m_reply->isFinished())
+    if (m_stopped)
         return;
-    const QNetworkReply::NetworkError error = m_reply->error();
-    if (error == QNetworkReply::NoError || (status() >= 0 && isStatusError(error)))
-        return;
-    const QString where = loggableURL(m_reply->url());
-    if (m_reply->property(NetworkSession::redirectRefusedProperty).toBool()) {
-        throw TransportError(QNetworkReply::InsecureRedirectError,
-                             QStringLiteral("Refused a redirect away from %1").arg(where));
-    }
-    // The kit aborts replies only on cancellation (handled above), so a cancelled reply here
-    // is the request's own transfer time-out.
-    const QNetworkReply::NetworkError code = error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error;
-    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
-    throw TransportError(code, QStringLiteral("%1 for %2").arg(QLatin1StringView(name ? name : "NetworkError"), where));
+    if (auto failure = transportFailure(*m_reply))
+        throw *failure;
 }
 
 } // namespace mvk

@@ -3,14 +3,23 @@
 // Cancelling the token aborts the reply and makes the awaiting call throw CancellationError;
 // a transport failure throws TransportError. HTTP statuses are left to the caller.
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Transport/ChangeNotifier.h"
 
 #include <QNetworkReply>
 #include <QObject>
 #include <qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace mvk {
+
+class TransportError;
+
+// The failure below HTTP of a finished reply, if any: none when an answer arrived (whatever
+// its status) or the reply is still running. A refused redirect and a transfer time-out get
+// their own codes; the description carries no query.
+std::optional<TransportError> transportFailure(const QNetworkReply &reply);
 
 class PendingReply : public QObject
 {
@@ -34,11 +43,12 @@ public:
     bool isFinished() const { return m_reply->isFinished(); }
     // The declared Content-Length, or -1.
     qint64 declaredLength() const;
+    // After the end: throws TransportError when fewer than the declared bytes arrived (Qt
+    // can report a body cut short by a closed connection as complete). Encoded bodies are
+    // not checked: their declared length counts the encoded bytes.
+    void throwIfShort(qint64 received) const;
     // Stops the transfer for good without it counting as a failure.
     void stop();
-
-Q_SIGNALS:
-    void progressed();
 
 private:
     QCoro::Task<void> waitUntil(bool (PendingReply::*condition)() const);
@@ -46,7 +56,6 @@ private:
     bool hasBytesOrEnded() const;
     bool hasEnded() const;
     void throwIfFailed() const;
-    void scheduleProgress();
 
     struct Deleter
     {
@@ -54,8 +63,8 @@ private:
     };
     std::unique_ptr<QNetworkReply, Deleter> m_reply;
     CancellationToken m_cancel;
+    ChangeNotifier m_progress;
     bool m_stopped = false;
-    bool m_progressPending = false;
 };
 
 } // namespace mvk

@@ -6,6 +6,7 @@
 #include "MarviskKit/Session/KeychainVoiceTurnRecoveryStore.h"
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
@@ -35,9 +36,9 @@ std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, cons
     auto auth = std::make_shared<AuthService>(
         api, std::make_shared<KeychainManager>(keychainService, environment.keychainAccount()),
         std::make_shared<KeychainVoiceTurnRecoveryStore>(environment.voiceTurnKeychainService()));
-    // placeholder: the SSE client over noCacheSession() lands with the event-stream client.
+    auto sse = std::make_shared<SSEClient>(noCacheSession());
     // placeholder: the file uploader (apiBaseURL, noCacheSession(), 300 s) lands with the documents issue.
-    return std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), nullptr,
+    return std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
                                          makeDefaults(environment),
                                          [](const QUrl &url) { QDesktopServices::openUrl(url); });
 }

@@ -5,6 +5,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mvk {
 
@@ -70,12 +73,12 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_title = new QLabel(QStringLiteral("Sign in to Marvisk"), this);
     m_title->setObjectName(QStringLiteral("login-title"));
     QFont titleFont = MacTheme::font(ThemeFont::serifDisplay);
-    titleFont.setPointSizeF(26);
+    titleFont.setPointSizeF(MacTheme::pointSize(26));
     m_title->setFont(titleFont);
     m_subtitle = new QLabel(subtitle(m_environment), this);
     m_subtitle->setObjectName(QStringLiteral("login-subtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setFont(MacTheme::font(ThemeFont::body));
+    m_subtitle->setFont(MacTheme::font(ThemeFont::caption));
     heading->addWidget(m_title);
     heading->addWidget(m_subtitle);
     column->addLayout(heading);
@@ -116,7 +119,10 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_errorText->setObjectName(QStringLiteral("login-error-text"));
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
-    m_errorText->setFont(MacTheme::font(ThemeFont::body));
+    m_errorText->setFont(MacTheme::font(ThemeFont::caption));
+    // The icon sits on the first line of a message that may wrap.
+    m_errorIcon->setFixedHeight(std::max(16, QFontMetrics(m_errorText->font()).height()));
+    m_errorIcon->setAlignment(Qt::AlignCenter);
     errorRow->addWidget(m_errorIcon, 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);
     column->addWidget(m_errorLine);
@@ -174,13 +180,28 @@ QString LoginSheet::subtitle(const MacAppEnvironment &environment)
 
 QSize LoginSheet::sizeHint() const
 {
-    return {400, layout()->sizeHint().height()};
+    // Wrapped lines (a long server message) need the height at the sheet's own width.
+    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(400) : layout()->sizeHint().height();
+    return {400, height};
 }
 
 void LoginSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_email->setFocus();
+}
+
+void LoginSheet::keyPressEvent(QKeyEvent *event)
+{
+    // Return is the sheet's default action wherever no button took it. The fields pass
+    // their Return on after acting on it themselves (to the next field, to the sign-in).
+    const bool inField = focusWidget() == m_email || focusWidget() == m_password;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !inField) {
+        startSignIn();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LoginSheet::paintEvent(QPaintEvent *)

@@ -180,9 +180,11 @@ void MacAppModel::endSession()
     qCInfo(lcAppModel) << "session ended: resetting per-deal models";
     // 1–14: every per-deal model drops its work and data, panels first.
     for (PerDealRow r : kSessionEndResetOrder) {
-        const Row &entry = row(r);
-        for (const QString &id : entry.order) {
-            if (PerDealModel *model = entry.models.value(id))
+        // Walk a copy: a view redrawing on a reset's signals may add models to this row
+        // (they are released with the rest below).
+        const QStringList ids = row(r).order;
+        for (const QString &id : ids) {
+            if (PerDealModel *model = existingPerDealModel(r, id))
                 model->resetForSessionEnd();
         }
     }

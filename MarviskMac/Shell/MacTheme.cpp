@@ -192,7 +192,7 @@ QFont MacTheme::font(ThemeFont role)
         f = QFont(serifFamily());
         f.setStyleHint(QFont::Serif);
     }
-    f.setPointSizeF(spec.points);
+    f.setPointSizeF(pointSize(spec.points));
     f.setWeight(spec.weight);
     return f;
 }

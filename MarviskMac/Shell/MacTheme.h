@@ -73,6 +73,9 @@ public:
     static bool isSerifFontRegistered();
 
     static QFont font(ThemeFont role);
+    // Design sizes are device-independent pixels; Qt's points are 1/72 inch at the
+    // desktop's 96 dpi, so a design size of 13 is 9.75 points (13 pixels on screen).
+    static qreal pointSize(qreal designSize) { return designSize * 72.0 / 96.0; }
 
     QColor color(ThemeColor color) const;
     bool isDark() const { return m_dark; }

@@ -1,6 +1,7 @@
 #include "MarviskMac/Shell/MarviskMacApp.h"
 
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -9,7 +10,6 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/SingleInstance.h"
-#include "MarviskMac/Shell/UnderwritingPlaceholderView.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
@@ -225,8 +225,7 @@ void MarviskMacApp::buildUnderwritingWindow()
     window->setWindowTitle(QStringLiteral("Local underwriting"));
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
-    // placeholder: PEQoEDemoView(model) replaces this content.
-    window->setCentralWidget(new UnderwritingPlaceholderView(m_underwriting, window));
+    window->setCentralWidget(new PEQoEDemoView(m_underwriting, window));
     applyTint(window);
     centre(window);
     m_underwritingWindow = window;
@@ -275,11 +274,21 @@ void MarviskMacApp::openWindow(const QString &id)
         qCInfo(lcApp) << "signed in; main window shown";
 }
 
+namespace {
+
+// A case is a folder, so its path often ends in "/" (shell completion, file managers);
+// the extension is that of the last real component.
+QString cleanLocalPath(const QUrl &url)
+{
+    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+}
+
+} // namespace
+
 bool MarviskMacApp::isUnderwritingDocument(const QUrl &url)
 {
-    if (!url.isLocalFile())
-        return false;
-    return QFileInfo(url.toLocalFile()).suffix().toLower() == u"mvkunderwriting";
+    const QString path = cleanLocalPath(url);
+    return !path.isEmpty() && QFileInfo(path).suffix().toLower() == u"mvkunderwriting";
 }
 
 bool MarviskMacApp::openUnderwritingDocument(const QUrl &url)
@@ -289,7 +298,7 @@ bool MarviskMacApp::openUnderwritingDocument(const QUrl &url)
     qCInfo(lcApp) << "opening a case document";
     openWindow(underwritingWindowId);
     // Left to run: the model shows whether the case could be read.
-    m_underwriting->openUnderwritingURL(url);
+    m_underwriting->openUnderwritingURL(QUrl::fromLocalFile(cleanLocalPath(url)));
     return true;
 }
 

@@ -75,8 +75,9 @@ public:
 
     // Runs one load, or joins / skips the running one. `begin` (optional) runs when a load
     // really starts, before anything is awaited; `apply` gets the fetched value while the
-    // ticket is current; `fail` (optional) gets a failure that is neither stale, nor a
-    // cancellation, nor unauthorised. Never throws.
+    // ticket is current (what it throws counts as the load's failure); `fail` (optional)
+    // gets a failure that is neither stale, nor a cancellation, nor unauthorised. Never
+    // throws.
     template <typename T>
     QCoro::Task<void> load(std::function<QCoro::Task<T>(LoadTicket)> fetch, std::function<void(T)> apply,
                            std::function<void(std::exception_ptr)> fail = {}, std::function<void()> begin = {});
@@ -133,12 +134,17 @@ QCoro::Task<void> ModelLoader::load(std::function<QCoro::Task<T>(LoadTicket)> fe
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && self->isCurrent(ticket)) {
-        if (failure)
-            self->handleFailure(failure, ticket, fail);
-        else
+    if (self && self->isCurrent(ticket) && !failure) {
+        // Applying may read the answer further (a parser) and throw: that is this load's
+        // failure, and the run must still end below.
+        try {
             apply(std::move(*value));
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    if (failure && self && self->isCurrent(ticket))
+        self->handleFailure(failure, ticket, fail);
     if (self)
         self->finishRun(run);
     run->completion->finish();

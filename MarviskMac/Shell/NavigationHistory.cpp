@@ -1,6 +1,7 @@
 #include "MarviskMac/Shell/NavigationHistory.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mvk {
 
@@ -11,27 +12,33 @@ NavigationHistory::NavigationHistory(QObject *parent)
 
 void NavigationHistory::setEntries(const QList<NavigationEntry> &entries)
 {
-    if (entries != m_entries) {
-        m_entries = entries;
-        Q_EMIT entriesChanged();
-    }
-    // Keep the position inside the list it indexes.
-    setPosition(m_position);
+    assign(entries, m_position);
 }
 
 void NavigationHistory::setPosition(int position)
 {
-    position = std::clamp(position, -1, int(m_entries.size()) - 1);
-    if (position == m_position)
-        return;
-    m_position = position;
-    Q_EMIT positionChanged();
+    assign(m_entries, position);
 }
 
 void NavigationHistory::clear()
 {
-    setEntries({});
-    setPosition(-1);
+    assign({}, -1);
+}
+
+// Both fields are in place before either signal goes out, so an observer that reads the
+// targets never meets a position past the end of the list.
+void NavigationHistory::assign(QList<NavigationEntry> entries, int position)
+{
+    position = std::clamp(position, -1, int(entries.size()) - 1);
+    const bool entriesChange = entries != m_entries;
+    const bool positionChanges = position != m_position;
+    if (entriesChange)
+        m_entries = std::move(entries);
+    m_position = position;
+    if (entriesChange)
+        Q_EMIT entriesChanged();
+    if (positionChanges)
+        Q_EMIT positionChanged();
 }
 
 std::optional<NavigationEntry> NavigationHistory::currentEntry() const
@@ -47,8 +54,8 @@ void NavigationHistory::visit(const NavigationEntry &entry)
         return;
     QList<NavigationEntry> next = m_entries.mid(0, m_position + 1);
     next.append(entry);
-    setEntries(next);
-    setPosition(int(m_entries.size()) - 1);
+    const int last = int(next.size()) - 1;
+    assign(std::move(next), last);
 }
 
 void NavigationHistory::attachSession(const QString &sessionId)

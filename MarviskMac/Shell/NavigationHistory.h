@@ -51,6 +51,8 @@ Q_SIGNALS:
     void positionChanged();
 
 private:
+    void assign(QList<NavigationEntry> entries, int position);
+
     QList<NavigationEntry> m_entries;
     int m_position = -1;
 };

@@ -11,14 +11,21 @@ PaletteModel::PaletteModel(QObject *parent)
 {
 }
 
+// Every field and the rows derived from them are in place before any signal goes out, so
+// an observer of one signal reads the rows and the highlight of the new query.
 void PaletteModel::setQuery(const QString &query)
 {
     if (query == m_query)
         return;
     m_query = query;
+    const bool indexChanges = m_selectedIndex != 0;
+    m_selectedIndex = 0;
+    const bool rowsChange = refilter();
     Q_EMIT queryChanged();
-    setSelectedIndex(0);
-    updateVisible();
+    if (indexChanges)
+        Q_EMIT selectedIndexChanged();
+    if (rowsChange)
+        Q_EMIT visibleItemsChanged();
 }
 
 void PaletteModel::setSelectedIndex(int index)
@@ -36,17 +43,19 @@ void PaletteModel::setSource(const QList<PaletteItem> &items)
     if (items == m_index.items())
         return;
     m_index = PaletteSearchIndex(items);
+    const bool rowsChange = refilter();
     Q_EMIT sourceChanged();
-    updateVisible();
+    if (rowsChange)
+        Q_EMIT visibleItemsChanged();
 }
 
-void PaletteModel::updateVisible()
+bool PaletteModel::refilter()
 {
     QList<PaletteItem> visible = m_index.filter(m_query, kRowsPerSection);
     if (visible == m_visible)
-        return;
+        return false;
     m_visible = std::move(visible);
-    Q_EMIT visibleItemsChanged();
+    return true;
 }
 
 std::optional<PaletteItem> PaletteModel::selectedItem() const

@@ -46,7 +46,8 @@ Q_SIGNALS:
 private:
     void setSource(const QList<PaletteItem> &items);
     void setPresented(bool presented);
-    void updateVisible();
+    // Recomputes the rows; true when they changed. Emits nothing.
+    bool refilter();
 
     bool m_isPresented = false;
     QString m_query;

@@ -5,15 +5,39 @@
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mvk {
+
+namespace {
+
+// A one-line label that fits any width: a long address is shortened in the middle (the
+// tooltip has it whole), so it never runs past the window's fixed width.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
+
+} // namespace
 
 SettingsView::SettingsView(MacAppModel *app, std::shared_ptr<UserDefaults> appearanceStore, QWidget *parent)
     : QWidget(parent)
@@ -37,7 +61,8 @@ SettingsView::SettingsView(MacAppModel *app, std::shared_ptr<UserDefaults> appea
     auto *accountColumn = new QVBoxLayout(account);
     accountColumn->setContentsMargins(0, 0, 0, 0);
     accountColumn->setSpacing(6);
-    m_account = new QLabel(account);
+    m_account = new ElidedLabel(account);
+    m_account->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_account->setObjectName(QStringLiteral("settings-account"));
     m_account->setTextFormat(Qt::PlainText);
     m_signOut = new QPushButton(QStringLiteral("Sign Out"), account);
@@ -92,6 +117,7 @@ QString SettingsView::accountText() const
 void SettingsView::followAccount()
 {
     m_account->setText(accountText());
+    m_account->setToolTip(tooltipWithShortcut(m_account->text(), {}));
     m_signOut->setEnabled(m_app && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn);
 }
 

@@ -11,8 +11,11 @@ QString shortcutHintText(const QKeySequence &keys)
 
 QString plainToolTip(const QString &text)
 {
-    // A tooltip guesses rich text from its content: escaped text without a tag would show
-    // its entities ("&amp;"), so the text is always handed over as converted markup.
+    // A tooltip guesses rich text from its content. Text with nothing to escape is shown
+    // as it is; anything else goes as converted markup (escaped text alone would not look
+    // like markup and show "M&amp;A"), keeping its line breaks.
+    if (text.toHtmlEscaped() == text)
+        return text;
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
 }
 

@@ -3,6 +3,7 @@
 // quits cleanly on SIGTERM.
 #include "MarviskKit/Session/KeychainManager.h"
 #include "MarviskMac/Shell/MacAppEnvironment.h"
+#include "MarviskMac/Shell/MarviskMacApp.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
 #include "ShellUiTestSupport.h"
@@ -80,6 +81,28 @@ TEST(AppSmoke, StartsSignedInTakesASecondLaunchsDocumentAndQuitsCleanly)
     EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit) << first.log.toStdString();
     EXPECT_EQ(first.process.exitCode(), 0);
     EXPECT_TRUE(first.log.contains("quit"));
+}
+
+TEST(AppSmoke, OnlyLocalCaseDocumentsInAnyLetterCaseAreOpened)
+{
+    struct Case {
+        QUrl url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {QUrl::fromLocalFile(QStringLiteral("/data/Q3.mvkunderwriting")), true},
+        {QUrl::fromLocalFile(QStringLiteral("/data/Q3.MvkUnderwriting")), true},
+        // A case is a folder: shell completion and file managers end its path in "/".
+        {QUrl::fromLocalFile(QStringLiteral("/data/Q3.mvkunderwriting/")), true},
+        {QUrl(QStringLiteral("file:///data/Q3.MVKUNDERWRITING/")), true},
+        {QUrl::fromLocalFile(QStringLiteral("/data/Q3.mvkunderwriting.zip")), false},
+        {QUrl::fromLocalFile(QStringLiteral("/data/mvkunderwriting")), false},
+        {QUrl::fromLocalFile(QStringLiteral("/")), false},
+        {QUrl(QStringLiteral("https://marvisk.ai/Q3.mvkunderwriting")), false},
+        {QUrl(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MarviskMacApp::isUnderwritingDocument(c.url), c.opened) << c.url.toString().toStdString();
 }
 
 TEST(AppSmoke, RefusesALocalServerThatIsNotLoopback)

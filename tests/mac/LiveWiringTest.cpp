@@ -1,5 +1,6 @@
 // Against the real Secret Service of the test session, under a service name of the test's
 // own, so the user's keyring is never touched.
+#include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Session/KeychainManager.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
@@ -8,11 +9,27 @@
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 namespace mvk {
 namespace {
+
+TEST(LiveWiring, StartUpRemovesOnlyExportsThatNoRunningInstanceHolds)
+{
+    const QDir root(PrivateDirectory::root());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("mvk-cited-earlier/page")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("downloads-kept")));
+    const QString held = PrivateDirectory::createFolder(QStringLiteral("mvk-cited-"));
+
+    const auto local = MacAppEnvironment::local(QStringLiteral("http://127.0.0.1:9"));
+    ASSERT_TRUE(local);
+    auto app = makeLive(*local, QStringLiteral("ai.marvisk.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    EXPECT_FALSE(root.exists(QStringLiteral("mvk-cited-earlier")));
+    EXPECT_TRUE(root.exists(QStringLiteral("downloads-kept")));
+    EXPECT_TRUE(QDir(held).exists()); // this run's own export folder stays
+}
 
 TEST(LiveWiring, TheLocalEnvironmentNeverReadsTheProductionToken)
 {

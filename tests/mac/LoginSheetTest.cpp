@@ -87,12 +87,17 @@ TEST_F(SignInSheet, ShowsFailuresAsTheSignInModelWordsThem)
         QString expected;
     };
     const QString loginPath = QStringLiteral("/api/auth/login-hybrid");
+    const QString longDetail = QStringLiteral(
+        "The workspace is down for scheduled maintenance until 04:00 UTC. Your deals and documents are safe; "
+        "please try again after the window closes. Reference: status.marvisk.example/incidents/2024-11-18-window");
     const Case cases[] = {
         {[] {}, QString(), QString(), QStringLiteral("Enter your email and password.")},
         {[] {}, QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("Enter your email and password.")},
         {[] {}, user.email, QStringLiteral("wrong password"), QStringLiteral("Incorrect email or password.")},
         {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::error(503, QStringLiteral("Down for maintenance."))); },
          user.email, user.password, QStringLiteral("Down for maintenance.")},
+        {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::error(503, longDetail)); }, user.email,
+         user.password, longDetail},
         {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::json(500, "[]")); }, user.email,
          user.password, QStringLiteral("Login failed (HTTP 500).")},
         {[&] { server.enqueue("POST", loginPath, standin::ScriptedResponse::json(200, "{\"unexpected\": true}")); },
@@ -103,12 +108,40 @@ TEST_F(SignInSheet, ShowsFailuresAsTheSignInModelWordsThem)
         submit(c.email, c.password);
         EXPECT_TRUE(errorLine()->isVisible()) << c.expected.toStdString();
         EXPECT_EQ(errorText(), c.expected);
+        // Every wrapped line of the message fits in the sheet.
+        const QLabel *text = sheet->findChild<QLabel *>(QStringLiteral("login-error-text"));
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << c.expected.toStdString();
         EXPECT_TRUE(view->sheetOverlay()->isPresented());
         // The texts stay as typed for the next attempt.
         EXPECT_EQ(field("login-email")->text(), c.email);
         EXPECT_EQ(field("login-password")->text(), c.password);
     }
-    EXPECT_EQ(server.requestsTo(loginPath).size(), 4); // the empty-field cases send nothing
+    EXPECT_EQ(server.requestsTo(loginPath).size(), 5); // the empty-field cases send nothing
+}
+
+TEST_F(SignInSheet, ReturnMovesOnFromTheEmailAndSignsInFromAnywhereElse)
+{
+    auto press = [](QWidget *target) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &key);
+    };
+    const standin::SampleUser user = server.workspace().users.first();
+    field("login-email")->setText(user.email);
+    press(field("login-email"));
+    EXPECT_EQ(sheet->focusWidget(), field("login-password"));
+    EXPECT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedOut);
+
+    // Return is the default action also where the focus sits on the link.
+    auto *link = sheet->findChild<QPushButton *>(QStringLiteral("login-open-local"));
+    link->setFocus();
+    press(link);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(errorText(), QStringLiteral("Enter your email and password."));
+
+    field("login-password")->setText(user.password);
+    press(field("login-password"));
+    test::spinUntil([this] { return app->auth()->state().kind() == AuthModel::State::Kind::signedIn; });
+    EXPECT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedIn);
 }
 
 TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession)

@@ -59,6 +59,8 @@ public:
     {
         m_log->append(QStringLiteral("reset ") + name());
         m_loader->reset();
+        if (onReset)
+            onReset();
     }
     QCoro::Task<void> refresh() override
     {
@@ -80,6 +82,7 @@ public:
     bool failed = false;
     bool notLoaded = true;
     QList<Conversation> list;
+    std::function<void()> onReset; // what a view does on the reset's change signals
 
     // Holds the next load's request until a second call has met it in flight.
     void holdNextLoad()
@@ -325,6 +328,26 @@ TEST(MacAppModel, SignOutWalksTheEndOfSessionChecklistInOrder)
     EXPECT_EQ(f.server.requests().size(), before);
 }
 
+TEST(MacAppModel, ModelsCreatedWhileTheTeardownRunsAreReleasedWithTheRest)
+{
+    // A view redrawing on a reset's signal may ask the row being walked for more models.
+    AppFixture f;
+    f.startSignedIn();
+    QList<QPointer<PerDealModel>> created;
+    f.probe(PerDealRow::conversationLists, f.dealIds.at(0))->onReset = [&] {
+        for (int i = 0; i < 64; ++i)
+            created.append(f.app->perDealModel(PerDealRow::conversationLists, QStringLiteral("drawn-%1").arg(i)));
+    };
+    created.append(f.probe(PerDealRow::conversationLists, f.dealIds.at(1))); // walked after the first
+    f.log->clear();
+    f.app->auth()->signOut();
+    EXPECT_EQ(f.log->count(QStringLiteral("reset conversationLists ") + f.dealIds.at(1)), 1);
+    EXPECT_TRUE(f.app->perDealModels(PerDealRow::conversationLists).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &model : created)
+        EXPECT_FALSE(model);
+}
+
 TEST(MacAppModel, RefreshRequestsInTheFixedOrderOnlyWhatExistsAndWasLoaded)
 {
     AppFixture f;
@@ -511,6 +534,10 @@ TEST(MacAppModel, LookupsSelectionAndPaletteEntryPoints)
     // Files need a signed-in session, a listed selected deal and at least one file.
     f.app->importFiles({});
     EXPECT_FALSE(f.app->panel()->current());
+    const QList<QUrl> files{QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("cim.pdf")))};
+    f.app->importFiles(files);
+    EXPECT_EQ(f.app->panel()->current(), PanelView::documents);
+    f.app->panel()->closePanel();
     f.app->addDocuments();
     EXPECT_TRUE(f.app->isFileImporterPresented());
 

@@ -103,6 +103,9 @@ TEST(ShortcutHint, TooltipsShowTheirTextExactlyAsWritten)
         {QStringLiteral("Search…"), MarviskCommands::shortcut(C::search), QStringLiteral("Search… (Ctrl+K)")},
         {QStringLiteral("Conversations in M&A"), {}, QStringLiteral("Conversations in M&A")},
         {QStringLiteral("A <b>bold</b> deal"), {}, QStringLiteral("A <b>bold</b> deal")},
+        {QStringLiteral("M&A \"Smith & Sons\""), MarviskCommands::shortcut(C::newConversation),
+         QStringLiteral("M&A \"Smith & Sons\" (Ctrl+N)")},
+        {QStringLiteral("Q&A\nsecond line"), {}, QStringLiteral("Q&A\nsecond line")},
         {QStringLiteral("R&D &amp; <i>"), MarviskCommands::shortcut(C::back), QStringLiteral("R&D &amp; <i> (Ctrl+[)")},
     };
     for (const auto &row : rows) {

@@ -3,6 +3,9 @@
 #include "mac/ShellTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace mvk {
 namespace {
 
@@ -37,6 +40,29 @@ TEST(NavigationHistory, VisitDropsTheForwardPartAndSkipsOnlyARepeatOfTheCurrentE
     // A new-conversation mark makes a different entry.
     history.visit(deal("D", std::nullopt, true));
     EXPECT_EQ(history.entries().size(), 3);
+}
+
+TEST(NavigationHistory, ObserversOfEitherSignalSeeEntriesAndPositionAgree)
+{
+    // The menu re-reads the targets on each signal; emptying the history from a late
+    // position must not hand them a position past the end of the new list.
+    NavigationHistory history;
+    std::vector<std::pair<bool, bool>> seen; // (back target, forward target) at each signal
+    const auto record = [&] { seen.emplace_back(history.backTarget().has_value(), history.canGoForward()); };
+    QObject::connect(&history, &NavigationHistory::entriesChanged, &history, record);
+    QObject::connect(&history, &NavigationHistory::positionChanged, &history, record);
+    for (const char *id : {"A", "B", "C"})
+        history.visit(deal(id));
+    EXPECT_EQ(seen.back(), std::make_pair(true, false));
+    for (const auto &[back, forward] : seen)
+        EXPECT_FALSE(forward); // visiting at the end never offers Forward, not even for a moment
+
+    seen.clear();
+    history.clear();
+    ASSERT_FALSE(seen.empty());
+    for (const auto &[back, forward] : seen)
+        EXPECT_FALSE(back || forward);
+    EXPECT_EQ(history.position(), -1);
 }
 
 TEST(NavigationHistory, RefusesToMovePastEitherEndAndPeeksWithoutMoving)

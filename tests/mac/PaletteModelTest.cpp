@@ -140,6 +140,28 @@ TEST(PaletteModel, SelectionStopsAtTheEndsAndATypedCharacterReturnsToTheFirstRow
     EXPECT_FALSE(palette.isPresented());
     EXPECT_TRUE(palette.source().isEmpty());
     EXPECT_TRUE(palette.query().isEmpty());
+
+    // An observer of any signal already sees the rows and the highlight of the new query.
+    palette.presentPalette(items);
+    palette.moveSelection(2);
+    QList<QStringList> seen;
+    for (auto signal : {&PaletteModel::queryChanged, &PaletteModel::selectedIndexChanged, &PaletteModel::sourceChanged}) {
+        QObject::connect(&palette, signal, &palette, [&] {
+            const auto item = palette.selectedItem();
+            seen.append(titles(palette.visibleItems()) << (item ? item->title : QString()));
+        });
+    }
+    palette.setQuery(QStringLiteral("brav"));
+    ASSERT_EQ(seen.size(), 2);
+    for (const QStringList &rows : seen)
+        EXPECT_EQ(rows, (QStringList{"Bravo", "Bravo"}));
+    seen.clear();
+    palette.dismissPalette();
+    palette.presentPalette(items);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.back(), (QStringList{"Alpha", "Bravo", "Charlie", "Alpha"}));
+    for (const QStringList &rows : seen)
+        EXPECT_NE(rows.value(0), QStringLiteral("Bravo")); // never the filter of the old query
 }
 
 } // namespace

@@ -76,14 +76,26 @@ TEST(Settings, TheAccountRowFollowsTheSignInAndSignsOut)
     ASSERT_TRUE(server.listen());
     std::unique_ptr<MacAppModel> app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
     SettingsView view(app.get(), app->defaults());
+    view.show();
     auto *account = view.findChild<QLabel *>(QStringLiteral("settings-account"));
     auto *signOut = view.findChild<QPushButton *>(QStringLiteral("settings-sign-out"));
 
+    // An address far wider than the window.
+    server.workspace().users.first().email = QStringLiteral("alexandra.montgomery-whitfield@northbridge-capital.example");
     const standin::SampleUser user = server.workspace().users.first();
     test::run(app->auth()->signIn(user.email, user.password));
     ASSERT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedIn);
     EXPECT_EQ(account->text(), app->auth()->authService()->currentUser() ? user.email : QStringLiteral("Signed in"));
     EXPECT_TRUE(signOut->isEnabled());
+    test::run(app->auth()->refreshCurrentUser());
+    EXPECT_EQ(account->text(), user.email);
+    QApplication::processEvents();
+    EXPECT_EQ(view.width(), 420);
+    // Nothing is squeezed below the width it needs to show itself whole.
+    for (const QWidget *widget : {static_cast<QWidget *>(account), static_cast<QWidget *>(signOut)}) {
+        EXPECT_LE(widget->minimumSizeHint().width(), widget->width()) << widget->objectName().toStdString();
+        EXPECT_LE(widget->mapTo(&view, QPoint(widget->width(), 0)).x(), view.width() - 24);
+    }
 
     signOut->click();
     EXPECT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedOut);

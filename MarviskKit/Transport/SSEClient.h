@@ -1,0 +1,78 @@
+#pragma once
+// Server-Sent Events: one prepared request becomes a stream of the values of its "data:"
+// lines, each handed on the moment its line arrives.
+//
+//     auto stream = sse.stream(api.makeStreamRequest(...), token);
+//     while (std::optional<QString> value = co_await stream->next()) { ... }
+//
+// Reading starts at once and runs on its own, independent of the consumer; values the
+// consumer has not taken yet are kept (the buffer is unbounded). The stream ends normally
+// at the end of the body, at an "event: done" line, when the token is cancelled, or when the
+// consumer drops the stream (which closes the connection). It fails with
+// APIError::unauthorized on 401, APIError::httpError(status, empty body) on another status
+// outside 2xx, APIError::invalidResponse, or the TransportError of a broken connection.
+// "data: [DONE]" is skipped; event names, ids and retry hints are dropped. Nothing is logged.
+#include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Transport/ChangeNotifier.h"
+#include "MarviskKit/Transport/HTTPRequest.h"
+#include "MarviskKit/Transport/SSEParser.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QString>
+#include <qcorotask.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+namespace mvk {
+
+class SSEStream : public QObject
+{
+    Q_OBJECT
+public:
+    ~SSEStream() override; // closes the connection if it is still open
+
+    // The next value; none once the stream finished normally; throws the stream's failure
+    // once every value before it was taken. Call it from one consumer at a time.
+    QCoro::Task<std::optional<QString>> next();
+
+    bool isFinished() const { return m_finished; }
+
+private:
+    friend class SSEClient;
+    SSEStream(QNetworkReply *reply, CancellationToken cancel);
+    void onHead();
+    void onReadable();
+    void onFinished();
+    bool takeLine(QByteArrayView line);
+    void finish(std::exception_ptr failure = {});
+
+    QNetworkReply *m_reply;
+    CancellationToken m_cancel;
+    SSELineSplitter m_lines;
+    QList<QString> m_values;
+    std::exception_ptr m_failure;
+    bool m_headChecked = false;
+    bool m_finished = false;
+    ChangeNotifier m_changed;
+};
+
+class SSEClient
+{
+public:
+    // `session`: the shared session when none is given.
+    explicit SSEClient(QNetworkAccessManager *session = nullptr);
+
+    // Sends `request` unchanged and returns its stream at once.
+    std::unique_ptr<SSEStream> stream(const HTTPRequest &request, CancellationToken cancel = {}) const;
+
+private:
+    QPointer<QNetworkAccessManager> m_session;
+};
+
+} // namespace mvk

@@ -1,0 +1,30 @@
+#include "MarviskMac/LocalUnderwriting/PEDecisionRow.h"
+
+#include "MarviskMac/LocalUnderwriting/PEAmountCell.h"
+#include "MarviskMac/LocalUnderwriting/PELocaleFormat.h"
+#include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
+
+#include <QHBoxLayout>
+
+namespace mvk {
+
+PEDecisionRow::PEDecisionRow(const PEQoEDecision &decision, QWidget *parent)
+    : PETintedButton(12, parent), m_decision(decision), m_cell(new PEAmountCell(QStringLiteral("Adopted EBITDA")))
+{
+    setObjectName(QStringLiteral("decision-row-") + decision.id.toString(QUuid::WithoutBraces).toUpper());
+    addContent(m_cell, 1, Qt::AlignVCenter);
+    addContent(plainLabel(QStringLiteral("View decision and evidence"), MacTheme::font(ThemeFont::body)), 0,
+               Qt::AlignVCenter);
+    addContent(plainLabel(QStringLiteral("›"), MacTheme::font(ThemeFont::bodyMedium)), 0, Qt::AlignVCenter);
+    refreshLocale();
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT chosen(m_decision); });
+}
+
+void PEDecisionRow::refreshLocale()
+{
+    m_cell->setAmount(m_decision.revisedEBITDA);
+    setAccessibleName(QStringLiteral("Revised EBITDA ") + usdAmountText(m_decision.revisedEBITDA, QLocale()) +
+                      QStringLiteral(", view decision and evidence"));
+}
+
+} // namespace mvk

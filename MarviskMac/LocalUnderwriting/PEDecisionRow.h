@@ -1,0 +1,26 @@
+#pragma once
+// One adopted decision as a tinted row button that opens its receipt.
+#include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
+#include "MarviskMac/LocalUnderwriting/PETintedButton.h"
+
+namespace mvk {
+
+class PEAmountCell;
+
+class PEDecisionRow : public PETintedButton
+{
+    Q_OBJECT
+public:
+    explicit PEDecisionRow(const PEQoEDecision &decision, QWidget *parent = nullptr);
+    const PEQoEDecision &decision() const { return m_decision; }
+    void refreshLocale();
+
+Q_SIGNALS:
+    void chosen(const mvk::PEQoEDecision &decision);
+
+private:
+    PEQoEDecision m_decision;
+    PEAmountCell *m_cell;
+};
+
+} // namespace mvk

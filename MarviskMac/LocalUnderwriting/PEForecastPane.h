@@ -1,0 +1,65 @@
+#pragma once
+// The "Downside forecast" tab: the three scenario assumptions with their buttons, the two
+// case cards and the five-year operating case. Every widget is made once; a keystroke
+// reruns both forecasts and only sets texts.
+#include "MarviskMac/LocalUnderwriting/PEForecast.h"
+#include "MarviskMac/LocalUnderwriting/ScenarioFields.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace mvk {
+
+class PECaseCardPane;
+class PEOperatingCasePane;
+class PEQoEDemoModel;
+class PEWarningLine;
+
+class PEForecastPane : public QWidget
+{
+    Q_OBJECT
+public:
+    PEForecastPane(PEQoEDemoModel *model, PEDataRoom room, PEQoEDecision decision, QWidget *parent = nullptr);
+
+    ScenarioFields fields() const;
+    // Writes the three texts without reporting an edit.
+    void setFields(const ScenarioFields &fields);
+    // Shows the results of `inputs` (the parsed fields, or nothing).
+    void showResults(const std::optional<PEForecastInputs> &inputs, const QLocale &locale);
+
+    QLineEdit *growthField() const { return m_growth; }
+    QLineEdit *expenseField() const { return m_expense; }
+    QLineEdit *priceField() const { return m_price; }
+    QPushButton *saveButton() const { return m_save; }
+    PECaseCardPane *currentCard() const { return m_currentCard; }
+    PECaseCardPane *referenceCard() const { return m_referenceCard; }
+    PEOperatingCasePane *operatingCase() const { return m_table; }
+    PEWarningLine *message() const { return m_message; }
+    QWidget *results() const { return m_results; }
+
+Q_SIGNALS:
+    // The user typed in one of the fields.
+    void edited();
+    void restoreDownside();
+    void useReferenceInputs();
+    void saveRequested();
+
+private:
+    QPointer<PEQoEDemoModel> m_model;
+    PEDataRoom m_room;
+    PEQoEDecision m_decision;
+    QLineEdit *m_growth;
+    QLineEdit *m_expense;
+    QLineEdit *m_price;
+    QPushButton *m_save;
+    QWidget *m_results;
+    PECaseCardPane *m_currentCard;
+    PECaseCardPane *m_referenceCard;
+    PEOperatingCasePane *m_table;
+    PEWarningLine *m_message;
+};
+
+} // namespace mvk

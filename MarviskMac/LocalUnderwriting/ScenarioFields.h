@@ -1,0 +1,32 @@
+#pragma once
+// The three scenario assumption texts of the forecast tab and their reading.
+#include "MarviskMac/LocalUnderwriting/PEDataRoom.h"
+#include "MarviskMac/LocalUnderwriting/PEForecast.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace mvk {
+
+struct ScenarioFields
+{
+    QString growth;  // annual revenue growth, percent
+    QString expense; // annual consulting cost, dollars
+    QString price;   // offer price as enterprise value, dollars
+
+    friend bool operator==(const ScenarioFields &, const ScenarioFields &) = default;
+};
+
+// Growth 3, no consulting cost, an offer of 96,000,000.
+PEForecastInputs referenceInputs();
+// Growth -5, the claimed add-back as the yearly cost, an offer of 96,000,000.
+PEForecastInputs downsideInputs(const PEDataRoom &room);
+
+// Each number as the shortest grouped text of the locale that reads back to it exactly.
+ScenarioFields makeScenarioFields(const PEForecastInputs &inputs, const QLocale &locale);
+// All three texts as numbers of the locale, or nothing. Ranges are the forecast's to test.
+std::optional<PEForecastInputs> parsedInputs(const ScenarioFields &fields, const QLocale &locale);
+
+} // namespace mvk

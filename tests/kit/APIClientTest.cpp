@@ -1,0 +1,385 @@
+// The API client against the stand-in server: what goes on the wire, how answers map to
+// values and errors, the one retry rule, cancellation and the log's discretion.
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskKit/Transport/APIError.h"
+#include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/TransportError.h"
+
+#include "TransportTestSupport.h"
+
+#include <QTimeZone>
+#include <QTimer>
+
+using mvk::APIClient;
+using mvk::APIError;
+using mvk::Endpoint;
+using mvk::HTTPMethod;
+using mvk::standin::ScriptedResponse;
+using namespace std::chrono_literals;
+
+namespace apitest {
+
+struct Pong
+{
+    QString status;
+    std::optional<QDateTime> createdAt;
+    friend bool operator==(const Pong &, const Pong &) = default;
+    static auto codingFields()
+    {
+        return std::tuple{mvk::field("status", &Pong::status), mvk::field("createdAt", &Pong::createdAt)};
+    }
+};
+
+struct Probe
+{
+    QString dealId;
+    static auto codingFields() { return std::tuple{mvk::field("dealId", &Probe::dealId)}; }
+};
+
+} // namespace apitest
+using apitest::Pong;
+using apitest::Probe;
+
+namespace {
+
+class APIClientTest : public mvk::test::StandinTest
+{
+protected:
+    // Pauses are recorded and skipped; a cancelled token still ends the pause with an error.
+    APIClient client()
+    {
+        return APIClient(server.baseUrl(), mvk::noCacheSession(),
+                         [this](std::chrono::nanoseconds d, mvk::CancellationToken t) -> QCoro::Task<void> {
+                             pauses.push_back(d);
+                             if (onPause)
+                                 onPause();
+                             return mvk::sleepFor(0ns, std::move(t));
+                         });
+    }
+    std::vector<std::chrono::nanoseconds> pauses;
+    std::function<void()> onPause;
+};
+
+} // namespace
+
+TEST_F(APIClientTest, RequestsCarryTheRightHeaders)
+{
+    const APIClient api = client();
+    struct Case
+    {
+        const char *name;
+        HTTPMethod method;
+        std::optional<QString> token;
+        std::optional<Probe> body;
+        QByteArray authorization; // empty: none
+        bool hasBody;
+    };
+    const std::vector<Case> cases = {
+        {"no token", HTTPMethod::get, std::nullopt, std::nullopt, {}, false},
+        // The header's value is "Bearer " (see AddressIsBaseTextThenPath); the server trims it.
+        {"empty token", HTTPMethod::get, QString(), std::nullopt, "Bearer", false},
+        {"token", HTTPMethod::get, QStringLiteral("t0k"), std::nullopt, "Bearer t0k", false},
+        {"GET with body", HTTPMethod::get, std::nullopt, Probe{"d1"}, {}, true},
+        {"POST without body", HTTPMethod::post, QStringLiteral("t"), std::nullopt, "Bearer t", false},
+        {"DELETE", HTTPMethod::delete_, std::nullopt, std::nullopt, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.enqueue("", "/api/health", ScriptedResponse::json(200, R"({"status":"ok"})"));
+        Pong pong;
+        if (c.body)
+            pong = mvk::test::run(api.send<Pong>(Endpoint::health(), c.method, *c.body, c.token));
+        else
+            pong = mvk::test::run(api.send<Pong>(Endpoint::health(), c.method, c.token));
+        EXPECT_EQ(pong.status, QStringLiteral("ok"));
+        ASSERT_EQ(server.requests().size(), 1);
+        const auto request = server.requests().first();
+        EXPECT_EQ(request.method, mvk::rawValue(c.method));
+        EXPECT_EQ(request.rawPath, "/api/health");
+        EXPECT_EQ(request.header("Accept"), "application/json");
+        EXPECT_EQ(request.hasHeader("Authorization"), !c.authorization.isEmpty());
+        EXPECT_EQ(request.header("Authorization"), c.authorization);
+        EXPECT_EQ(request.hasHeader("Content-Type"), c.hasBody);
+        EXPECT_EQ(request.body, c.hasBody ? QByteArray(R"({"deal_id":"d1"})") : QByteArray());
+        if (c.hasBody) {
+            EXPECT_EQ(request.header("Content-Type"), "application/json");
+        }
+    }
+}
+
+TEST_F(APIClientTest, AddressIsBaseTextThenPath)
+{
+    const APIClient plain(QUrl(QStringLiteral("https://api.example.com")));
+    EXPECT_EQ(plain.url(Endpoint::health()).toString(), QStringLiteral("https://api.example.com/api/health"));
+    const APIClient slash(QUrl(QStringLiteral("https://api.example.com/")));
+    EXPECT_EQ(slash.url(Endpoint::health()).toString(), QStringLiteral("https://api.example.com//api/health"));
+    EXPECT_EQ(plain.url(Endpoint::deal("a/b")).toEncoded(), QByteArray("https://api.example.com/api/deals/a%2Fb"));
+
+    const auto request = plain.makeRequest(Endpoint::health(), HTTPMethod::get, std::nullopt);
+    EXPECT_EQ(request.request.transferTimeout(), 60'000);
+    EXPECT_FALSE(request.request.hasRawHeader("Authorization"));
+    EXPECT_EQ(plain.makeRequest(Endpoint::health(), HTTPMethod::get, QString()).request.rawHeader("Authorization"),
+              QByteArray("Bearer "));
+}
+
+TEST_F(APIClientTest, UnusableAddressesAreRefusedBeforeSending)
+{
+    struct Case
+    {
+        QString base;
+        Endpoint endpoint;
+        QString path;
+    };
+    const std::vector<Case> cases = {
+        {server.baseUrl().toString(), Endpoint::deal(".."), QStringLiteral("/api/deals/..")},
+        {server.baseUrl().toString(), Endpoint::deal(""), QStringLiteral("/api/deals/")},
+        {server.baseUrl().toString(), Endpoint::teamQuestion("d1", "."), QStringLiteral("/api/deals/d1/team/questions/.")},
+        // Plain http leaves the machine only over TLS.
+        {QStringLiteral("http://api.example.com"), Endpoint::health(), QStringLiteral("/api/health")},
+        {QStringLiteral("ftp://127.0.0.1"), Endpoint::health(), QStringLiteral("/api/health")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const APIClient api(QUrl(c.base));
+        const auto error = mvk::test::failureOf<APIError>(api.send<Pong>(c.endpoint, HTTPMethod::get, QStringLiteral("t")));
+        EXPECT_EQ(error, APIError::invalidURL(c.path));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(APIClient(QUrl(QStringLiteral("http://localhost:1"))).url(Endpoint::health()).isValid());
+    EXPECT_TRUE(APIClient(QUrl(QStringLiteral("http://[::1]:1"))).url(Endpoint::health()).isValid());
+}
+
+TEST_F(APIClientTest, ATimeoutReplacesTheDefault)
+{
+    const APIClient api = client();
+    server.enqueue("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"ok"})"));
+    // A time-out shorter than the server's pause fails as a transport time-out.
+    ScriptedResponse slow = ScriptedResponse::json(200, R"({"status":"late"})");
+    slow.delay = 3000ms;
+    server.enqueue("GET", "/api/health", slow);
+    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt, {.timeout = 5000ms})).status,
+              QStringLiteral("ok"));
+    const auto error = mvk::test::failureOf<mvk::TransportError>(
+        api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt, {.timeout = 100ms}));
+    EXPECT_EQ(error.code(), QNetworkReply::TimeoutError);
+}
+
+TEST_F(APIClientTest, StatusesMapToValuesAndErrors)
+{
+    const APIClient api = client();
+    server.enqueue("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"ok","created_at":"2024-03-05T10:00:00Z"})"));
+    const Pong pong = mvk::test::run(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt));
+    EXPECT_EQ(pong.createdAt, QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
+
+    for (const QByteArray &body : {QByteArray("not json"), QByteArray()}) {
+        SCOPED_TRACE(body.toStdString());
+        server.enqueue("GET", "/api/health", ScriptedResponse::json(200, body));
+        mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt));
+    }
+    server.enqueue("GET", "/api/health", ScriptedResponse{.status = 204});
+    mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt));
+
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        APIError expected;
+    };
+    const QByteArray big(5000, 'x');
+    const std::vector<Case> cases = {
+        {401, R"({"detail":"expired"})", APIError::unauthorized()},
+        {404, R"({"detail":"missing"})", APIError::httpError(404, R"({"detail":"missing"})")},
+        {409, "", APIError::httpError(409, "")},
+        {500, big, APIError::httpError(500, big)},
+        {503, "busy", APIError::httpError(503, "busy")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        server.enqueue("GET", "/api/health", ScriptedResponse::json(c.status, c.body));
+        EXPECT_EQ(mvk::test::failureOf<APIError>(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt)),
+                  c.expected);
+    }
+
+    // Always dropped: Qt itself re-sends once on a reused connection that closes early.
+    server.setResponse("GET", "/api/health", ScriptedResponse{.status = 0, .dropConnection = true});
+    mvk::test::failureOf<mvk::TransportError>(api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt));
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(APIClientTest, OnlyAReadOfWorkItemsIsRetriedOn503)
+{
+    const QString workItems = QStringLiteral("/api/deals/d1/team/work-items");
+    const auto items = Endpoint::teamWorkItems("d1", "task", std::nullopt);
+    struct Case
+    {
+        const char *name;
+        Endpoint endpoint;
+        HTTPMethod method;
+        QList<int> statuses;
+        int expectedStatus; // 200: success
+        qsizetype attempts;
+    };
+    const std::vector<Case> cases = {
+        {"503 503 200", items, HTTPMethod::get, {503, 503, 200}, 200, 3},
+        {"503 three times", items, HTTPMethod::get, {503, 503, 503}, 503, 3},
+        {"503 then 500", items, HTTPMethod::get, {503, 500}, 500, 2},
+        {"401 is not retried", items, HTTPMethod::get, {401}, 401, 1},
+        {"POST is not retried", items, HTTPMethod::post, {503}, 503, 1},
+        {"another endpoint", Endpoint::teamWorkItemAssign("d1"), HTTPMethod::get, {503}, 503, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.clearScripts();
+        pauses.clear();
+        for (int i = 0; i < c.statuses.size(); ++i) {
+            const int status = c.statuses[i];
+            const QByteArray body = status == 200 ? QByteArray(R"({"status":"ok"})") : "attempt " + QByteArray::number(i);
+            server.enqueue("", workItems, ScriptedResponse::json(status, body));
+        }
+        if (c.expectedStatus == 200) {
+            EXPECT_EQ(mvk::test::run(client().send<Pong>(c.endpoint, c.method, std::nullopt)).status, QStringLiteral("ok"));
+        } else {
+            const auto error =
+                mvk::test::failureOf<APIError>(client().send<Pong>(c.endpoint, c.method, std::nullopt));
+            if (c.expectedStatus == 401) {
+                EXPECT_EQ(error, APIError::unauthorized());
+            } else {
+                EXPECT_EQ(error.status(), c.expectedStatus);
+                EXPECT_EQ(error.body(), "attempt " + QByteArray::number(c.attempts - 1));
+            }
+        }
+        EXPECT_EQ(server.requestsTo(workItems).size(), c.attempts);
+        ASSERT_EQ(pauses.size(), size_t(c.attempts - 1));
+        if (pauses.size() >= 1) {
+            EXPECT_GE(pauses[0], 500ms);
+            EXPECT_LE(pauses[0], 1000ms);
+        }
+        if (pauses.size() >= 2) {
+            EXPECT_GE(pauses[1], 1000ms);
+            EXPECT_LE(pauses[1], 2000ms);
+        }
+    }
+}
+
+TEST_F(APIClientTest, CancellingDuringTheRetryPauseStopsForGood)
+{
+    const QString workItems = QStringLiteral("/api/deals/d1/team/work-items");
+    server.setResponse("GET", workItems, ScriptedResponse::json(503, "busy"));
+    mvk::CancellationToken cancel;
+    onPause = [cancel] { cancel.cancel(); };
+    mvk::test::failureOf<mvk::CancellationError>(
+        client().send<Pong>(Endpoint::teamWorkItems("d1", "k", std::nullopt), HTTPMethod::get, std::nullopt, {}, cancel));
+    EXPECT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(server.requestsTo(workItems).size(), 1);
+}
+
+TEST_F(APIClientTest, CancellationAbortsTheReplyAndRequestsOverlap)
+{
+    const APIClient api = client();
+    ScriptedResponse slow = ScriptedResponse::json(200, R"({"status":"slow"})");
+    slow.delay = 20s;
+    server.setResponse("GET", "/api/deals/slow", slow);
+    server.setResponse("GET", "/api/deals/fast", ScriptedResponse::json(200, R"({"status":"fast"})"));
+
+    mvk::CancellationToken cancel;
+    bool slowFailed = false;
+    auto slowCall = [](APIClient client, mvk::CancellationToken token, bool *failed) -> QCoro::Task<void> {
+        try {
+            co_await client.send<Pong>(Endpoint::deal("slow"), HTTPMethod::get, std::nullopt, {}, token);
+        } catch (const mvk::CancellationError &) {
+            *failed = true;
+        }
+    };
+    auto pending = slowCall(api, cancel, &slowFailed);
+    // The slow answer does not hold up another request on the same client.
+    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("fast"), HTTPMethod::get, std::nullopt)).status,
+              QStringLiteral("fast"));
+    EXPECT_FALSE(slowFailed);
+    cancel.cancel();
+    mvk::test::run(std::move(pending));
+    EXPECT_TRUE(slowFailed);
+
+    // A token cancelled beforehand sends nothing.
+    server.clearRequests();
+    mvk::test::failureOf<mvk::CancellationError>(api.send<Pong>(Endpoint::deal("fast"), HTTPMethod::get, std::nullopt, {}, cancel));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(APIClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
+{
+    mvk::standin::StandinServer other;
+    ASSERT_TRUE(other.listen());
+    other.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"elsewhere"})"));
+    const QByteArray elsewhere = other.baseUrl().toEncoded() + "/api/health";
+    const APIClient api = client();
+
+    server.setResponse("GET", "/api/deals/away", ScriptedResponse{.status = 302, .headers = {{"Location", elsewhere}}});
+    const auto refused = mvk::test::failureOf<mvk::TransportError>(
+        api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, QStringLiteral("secret")));
+    EXPECT_EQ(refused.code(), QNetworkReply::InsecureRedirectError);
+    EXPECT_TRUE(other.requests().isEmpty());
+
+    // Without credentials, and within the origin, redirects are followed.
+    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, std::nullopt)).status,
+              QStringLiteral("elsewhere"));
+    server.setResponse("GET", "/api/deals/here",
+                       ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
+    server.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
+    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("here"), HTTPMethod::get, QStringLiteral("secret"))).status,
+              QStringLiteral("home"));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/api/health")).first().header("Authorization"), "Bearer secret");
+}
+
+namespace {
+QStringList *g_log = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_log)
+        g_log->append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+}
+} // namespace
+
+TEST_F(APIClientTest, LogsNameStatusesButNeverSecretsOrBodies)
+{
+    QStringList log;
+    g_log = &log;
+    const auto previous = qInstallMessageHandler(captureLog);
+    const APIClient api = client();
+
+    server.enqueue("GET", "/api/adk/conversations/d1/s1/latest-turn", ScriptedResponse::json(401, R"({"detail":"no"})"));
+    mvk::test::failureOf<APIError>(
+        api.send<Pong>(Endpoint::conversationLatestTurn("d1", "s1", "turn-secret"), HTTPMethod::get, QStringLiteral("tok-1")));
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+
+    server.enqueue("GET", "/api/adk/conversations/d1/s1/latest-turn",
+                   ScriptedResponse::json(500, R"({"access_token":"tok-2","detail":"boom"})"));
+    mvk::test::failureOf<APIError>(
+        api.send<Pong>(Endpoint::conversationLatestTurn("d1", "s1", "turn-secret"), HTTPMethod::get, QStringLiteral("tok-1")));
+    server.enqueue("POST", "/api/auth/login-hybrid", ScriptedResponse::json(200, R"({"token": 5})"));
+    mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::login(), HTTPMethod::post, std::nullopt));
+
+    qInstallMessageHandler(previous);
+    g_log = nullptr;
+    const QString all = log.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("HTTP 500"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Decoding")) && all.contains(QStringLiteral("Pong failed"))) << all.toStdString();
+    for (const char *secret : {"tok-1", "tok-2", "turn-secret", "boom", "Bearer"})
+        EXPECT_FALSE(all.contains(QLatin1StringView(secret))) << secret << " in " << all.toStdString();
+}
+
+TEST(LogRedactionTest, PreviewsAreMaskedAndCutSafely)
+{
+    EXPECT_EQ(mvk::maskSecrets(QStringLiteral(R"({"access_token":"abc","name":"x"})")),
+              QStringLiteral(R"({"access_token":"***","name":"x"})"));
+    EXPECT_FALSE(mvk::maskSecrets(QStringLiteral("Authorization: Bearer abc.def")).contains(QStringLiteral("abc")));
+    EXPECT_EQ(mvk::maskSecrets(QStringLiteral("sent Bearer abc.def")), QStringLiteral("sent Bearer ***"));
+    EXPECT_FALSE(mvk::maskSecrets(QStringLiteral("id eyJhbGciOi.eyJzdWIi.c2ln end")).contains(QStringLiteral("eyJ")));
+    EXPECT_EQ(mvk::maskSecrets(QStringLiteral("password=hunter2&user=a")), QStringLiteral("password=***&user=a"));
+    // A cut inside a multi-byte character gives the invalid marker, not a broken text.
+    QByteArray body(499, 'a');
+    body += "\xE2\x82\xAC";
+    EXPECT_EQ(mvk::bodyPreview(body, 500, QStringLiteral("non-utf8")), QStringLiteral("non-utf8"));
+    EXPECT_EQ(mvk::bodyPreview("plain", 500, QString()), QStringLiteral("plain"));
+}

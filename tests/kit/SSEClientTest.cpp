@@ -1,0 +1,187 @@
+// Event streams: line framing (also across chunk boundaries), what ends a stream, status
+// failures, and a consumer that stops listening.
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskKit/Transport/APIError.h"
+#include "MarviskKit/Transport/SSEClient.h"
+#include "MarviskKit/Transport/TransportError.h"
+
+#include "TransportTestSupport.h"
+
+
+using mvk::APIError;
+using mvk::Endpoint;
+using mvk::SSEClient;
+using mvk::standin::Chunk;
+using mvk::standin::ScriptedResponse;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList collect(mvk::SSEStream &stream)
+{
+    QStringList values;
+    while (std::optional<QString> value = mvk::test::run(stream.next()))
+        values << *value;
+    return values;
+}
+
+// Every way of cutting `body` into two chunks gives the same lines.
+QList<QByteArray> splitLines(const QByteArray &body, qsizetype cut)
+{
+    QList<QByteArray> lines;
+    mvk::SSELineSplitter splitter;
+    const auto take = [&](QByteArrayView line) {
+        lines << line.toByteArray();
+        return true;
+    };
+    splitter.feed(QByteArrayView(body).first(cut), take);
+    splitter.feed(QByteArrayView(body).sliced(cut), take);
+    splitter.finish(take);
+    return lines;
+}
+
+} // namespace
+
+TEST(SSEParserTest, LineEndingsSplitAnywhere)
+{
+    const QByteArray body = "a\r\nb\rc\nd\r\r\ne\n\nlast";
+    const QList<QByteArray> expected = {"a", "b", "c", "d", "", "e", "", "last"};
+    for (qsizetype cut = 0; cut <= body.size(); ++cut)
+        EXPECT_EQ(splitLines(body, cut), expected) << "cut at " << cut;
+}
+
+TEST(SSEParserTest, LinesAreClassified)
+{
+    struct Case
+    {
+        QByteArray line;
+        std::optional<mvk::SSEField::Kind> kind;
+        QByteArray value;
+    };
+    using K = mvk::SSEField::Kind;
+    const std::vector<Case> cases = {
+        {"data: x", K::data, "x"},
+        {"data:x", K::data, "x"},
+        {"  \tdata: \t x y \t", K::data, "x y"},
+        {"data:", K::data, ""},
+        {"event: done", K::event, "done"},
+        {"event:message", K::event, "message"},
+        {": comment", std::nullopt, {}},
+        {"", std::nullopt, {}},
+        {"   ", std::nullopt, {}},
+        {"id: 7", std::nullopt, {}},
+        {"retry: 10", std::nullopt, {}},
+        {"data", std::nullopt, {}},
+        {"DATA: x", std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const auto field = mvk::parseEventLine(c.line);
+        ASSERT_EQ(field.has_value(), c.kind.has_value());
+        if (field) {
+            EXPECT_EQ(field->kind, *c.kind);
+            EXPECT_EQ(field->value.toByteArray(), c.value);
+        }
+    }
+}
+
+class SSEClientTest : public mvk::test::StandinTest
+{
+protected:
+    std::unique_ptr<mvk::SSEStream> open(ScriptedResponse response, mvk::CancellationToken cancel = {})
+    {
+        server.enqueue("GET", "/api/sse/conversation/s1", std::move(response));
+        const mvk::APIClient api(server.baseUrl());
+        return SSEClient().stream(
+            api.makeStreamRequest(Endpoint::conversationStream("s1"),
+                                  mvk::QueryItems{{"token", "st+1"}, {"presentation", "mobile"}}, 320s),
+            cancel);
+    }
+};
+
+TEST_F(SSEClientTest, TheRequestIsSentUnchanged)
+{
+    auto stream = open(ScriptedResponse::eventStream({"data: one"}));
+    EXPECT_EQ(collect(*stream), QStringList{QStringLiteral("one")});
+    const auto request = server.requestsTo(QStringLiteral("/api/sse/conversation/s1")).first();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.rawQuery, "token=st%2B1&presentation=mobile");
+    EXPECT_EQ(request.header("Accept"), "text/event-stream");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
+
+    const mvk::APIClient api(server.baseUrl());
+    const auto built = api.makeStreamRequest(Endpoint::conversationStream("s1"), std::nullopt, 320s);
+    EXPECT_FALSE(built.request.url().hasQuery());
+    EXPECT_EQ(built.request.transferTimeout(), 320'000);
+    EXPECT_EQ(built.request.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(), QNetworkRequest::AlwaysNetwork);
+}
+
+TEST_F(SSEClientTest, ValuesFollowTheFraming)
+{
+    ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}};
+    const QList<QByteArray> pieces = {"data: a\r", "\ndata:b\r\n", ": keep-alive\nid: 4\nretry: 9\n", "data:\t c \t",
+                                      "\n\ndata:\ndata\nDATA: no\ndata: [DONE]\nevent: other\n", "data: d\rdata: e\n",
+                                      "event: done\ndata: never\n"};
+    for (const QByteArray &piece : pieces)
+        r.chunks << Chunk{5ms, piece};
+    r.holdOpen = true; // "event: done" ends the stream, not the server
+    auto stream = open(r);
+    EXPECT_EQ(collect(*stream), (QStringList{"a", "b", "c", "", "d", "e"}));
+}
+
+TEST_F(SSEClientTest, DoneMarkerIsSkippedAndTheBodyEndEndsTheStream)
+{
+    auto stream = open(ScriptedResponse::eventStream({"data: x", "data: [DONE]", "data: y"}));
+    EXPECT_EQ(collect(*stream), (QStringList{"x", "y"}));
+    EXPECT_TRUE(stream->isFinished());
+}
+
+TEST_F(SSEClientTest, StatusesEndTheStream)
+{
+    const auto error401 = mvk::test::failureOf<APIError>(open(ScriptedResponse::json(401, R"({"detail":"x"})"))->next());
+    EXPECT_EQ(error401, APIError::unauthorized());
+    const auto error500 = mvk::test::failureOf<APIError>(open(ScriptedResponse::json(500, "body is not read"))->next());
+    EXPECT_EQ(error500, APIError::httpError(500, {}));
+    auto empty = open(ScriptedResponse{.status = 204});
+    EXPECT_TRUE(collect(*empty).isEmpty());
+}
+
+TEST_F(SSEClientTest, TheFirstValueArrivesBeforeTheEndAndCancellingClosesTheConnection)
+{
+    ScriptedResponse r = ScriptedResponse::eventStream({"data: first"});
+    r.holdOpen = true;
+    mvk::CancellationToken cancel;
+    auto stream = open(r, cancel);
+    int closed = 0;
+    QObject::connect(&server, &mvk::standin::StandinServer::connectionClosed, [&closed] { ++closed; });
+    EXPECT_EQ(mvk::test::run(stream->next()), std::optional<QString>(QStringLiteral("first")));
+    EXPECT_FALSE(stream->isFinished());
+    cancel.cancel();
+    EXPECT_EQ(mvk::test::run(stream->next()), std::nullopt); // quietly, no error
+    EXPECT_TRUE(mvk::test::spinUntil([&closed] { return closed > 0; }));
+}
+
+TEST_F(SSEClientTest, DroppingTheStreamClosesTheConnection)
+{
+    ScriptedResponse r = ScriptedResponse::eventStream({"data: first"});
+    r.holdOpen = true;
+    auto stream = open(r);
+    int closed = 0;
+    QObject::connect(&server, &mvk::standin::StandinServer::connectionClosed, [&closed] { ++closed; });
+    EXPECT_EQ(mvk::test::run(stream->next()), std::optional<QString>(QStringLiteral("first")));
+    stream.reset();
+    EXPECT_TRUE(mvk::test::spinUntil([&closed] { return closed > 0; }));
+}
+
+TEST_F(SSEClientTest, ABrokenConnectionFailsTheStream)
+{
+    ScriptedResponse r = ScriptedResponse::eventStream({"data: a"});
+    r.contentLength = 1000; // promises more than it sends
+    r.chunks.clear();
+    r.body = "data: a\n";
+    r.dropConnection = true;
+    auto stream = open(r);
+    EXPECT_EQ(mvk::test::run(stream->next()), std::optional<QString>(QStringLiteral("a")));
+    mvk::test::failureOf<mvk::TransportError>(stream->next());
+}
