@@ -98,7 +98,7 @@ void AccountFooter::paintEvent(QPaintEvent *)
     p.setBrush(theme.color(ThemeColor::surfaceLight));
     p.drawEllipse(avatar);
     QFont f = MacTheme::font(ThemeFont::footnote);
-    f.setPointSizeF(10.5);
+    f.setPointSizeF(MacTheme::pointSize(10.5));
     f.setWeight(QFont::DemiBold);
     p.setFont(f);
     p.setPen(theme.color(ThemeColor::textSecondary));

@@ -105,7 +105,7 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
     m_field->setFrame(false);
     m_field->setPlaceholderText(QStringLiteral("Search deals, conversations and actions"));
     QFont fieldFont = MacTheme::font(ThemeFont::body);
-    fieldFont.setPointSizeF(15);
+    fieldFont.setPointSizeF(MacTheme::pointSize(15));
     m_field->setFont(fieldFont);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

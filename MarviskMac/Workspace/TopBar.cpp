@@ -233,7 +233,7 @@ NoDealView::NoDealView(MacAppModel *app, QWidget *parent) : QWidget(parent), m_a
     m_title->setObjectName(QStringLiteral("no-deal-title"));
     m_title->setTextFormat(Qt::PlainText);
     QFont serif = MacTheme::font(ThemeFont::serifHeading);
-    serif.setPointSizeF(24);
+    serif.setPointSizeF(MacTheme::pointSize(24));
     m_title->setFont(serif);
     stack->addWidget(m_title, 0, Qt::AlignHCenter);
     m_detail = new QLabel(this);

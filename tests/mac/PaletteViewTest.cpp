@@ -66,6 +66,8 @@ TEST(PaletteView, CardGeometry)
     EXPECT_EQ(f.view->card()->geometry().width(), 552);
     EXPECT_EQ(f.view->card()->geometry().top(), 90); // 89.6 rounded
     EXPECT_EQ(f.view->geometry(), f.host.rect());
+    // Design sizes keep their proportions: the field's 15 against the body's 13.
+    EXPECT_DOUBLE_EQ(f.view->searchField()->font().pointSizeF(), MacTheme::font(ThemeFont::body).pointSizeF() * 15 / 13);
     // The result list lies on the card's surface.
     const QPoint inList = f.view->card()->geometry().bottomRight() - QPoint(20, 3);
     EXPECT_EQ(f.view->grab().toImage().pixelColor(inList), MacTheme::instance().color(ThemeColor::surface));

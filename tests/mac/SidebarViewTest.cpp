@@ -89,6 +89,14 @@ TEST(SidebarView, EmptyAndLoadingStates)
     EXPECT_EQ(f.sidebar->footer()->initial(), "\u00B7");
     EXPECT_EQ(f.sidebar->footer()->environmentLabel()->palette().color(QPalette::WindowText),
               MacTheme::instance().color(ThemeColor::textMuted));
+
+    // The centre column says so too, its title at 24 against the panel headings' 18.
+    NoDealView noDeal(f.app.get());
+    EXPECT_EQ(noDeal.content(), NoDealView::Content::noDeals);
+    const auto *title = noDeal.findChild<QLabel *>(QStringLiteral("no-deal-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "No deals yet");
+    EXPECT_DOUBLE_EQ(title->font().pointSizeF(), MacTheme::font(ThemeFont::serifHeading).pointSizeF() * 24 / 18);
 }
 
 TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabled)
