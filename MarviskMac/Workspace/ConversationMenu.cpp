@@ -10,7 +10,9 @@
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
+#include <QtMath>
 #include <QPainter>
 
 namespace mvk {
@@ -120,12 +122,20 @@ void ConversationMenu::popUp()
 
 QSize ConversationMenu::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_title) + kSpacing + kChevron + 2, 28};
+    // Rounded up from the fractional advance, so the title is not cut at its own width.
+    const int title = qCeil(QFontMetricsF(font()).horizontalAdvance(m_title));
+    return {title + kSpacing + kChevron + 2, 28};
 }
 
 QSize ConversationMenu::minimumSizeHint() const
 {
     return {kSpacing + kChevron + 24, 28};
+}
+
+QString ConversationMenu::shownTitle() const
+{
+    const int textWidth = qMax(0, width() - kSpacing - kChevron - 2);
+    return QFontMetricsF(font()).elidedText(m_title, Qt::ElideRight, textWidth);
 }
 
 void ConversationMenu::paintEvent(QPaintEvent *)
@@ -136,9 +146,9 @@ void ConversationMenu::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(theme.color(ThemeColor::text));
     const int textWidth = qMax(0, width() - kSpacing - kChevron - 2);
-    const QString shown = fontMetrics().elidedText(m_title, Qt::ElideRight, textWidth);
+    const QString shown = shownTitle();
     p.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-    const int x = fontMetrics().horizontalAdvance(shown) + kSpacing;
+    const int x = qCeil(QFontMetricsF(font()).horizontalAdvance(shown)) + kSpacing;
     symbolIcon(QStringLiteral("chevron.down"), theme.color(ThemeColor::textMuted), kChevron)
         .paint(&p, QRect(x, (height() - 11) / 2, 11, 11));
 }

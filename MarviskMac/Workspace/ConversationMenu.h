@@ -26,6 +26,8 @@ public:
     const QString &dealId() const { return m_dealId; }
     // The conversation model's first question, or "New conversation".
     QString currentTitle() const;
+    // The title as drawn at the current width, cut at the end when it does not fit.
+    QString shownTitle() const;
 
     // A new menu of the deal's conversations; the caller owns it. Titles are plain text.
     static QMenu *buildConversationMenu(MacAppModel *app, const QString &dealId, QWidget *parent = nullptr);

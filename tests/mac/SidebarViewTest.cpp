@@ -176,6 +176,7 @@ TEST(TopBar, NarrowBarDropsTheDealNameAndTooltipsComeFromTheHintHelper)
     EXPECT_EQ(bar.dealNameLabel()->text(), "\u00B7 Project Northwind");
     // Next to the menu, which keeps its natural width, however wide the bar.
     EXPECT_EQ(bar.conversationMenu()->width(), bar.conversationMenu()->sizeHint().width());
+    EXPECT_EQ(bar.conversationMenu()->shownTitle(), "New conversation"); // whole at that width
     EXPECT_EQ(bar.dealNameLabel()->x(), bar.conversationMenu()->geometry().right() + 1 + 8);
     bar.resize(330, TopBar::kHeight);
     QCoreApplication::processEvents();
