@@ -1,5 +1,8 @@
 #include "MarviskMac/Shell/PaletteItem.h"
 
+#include "MarviskMac/Shell/MarviskCommands.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
+
 #include <QSet>
 
 namespace mvk {
@@ -114,10 +117,10 @@ QList<PaletteItem> buildPaletteItems(const QList<Deal> &deals, const std::option
     if (selectedDealID && names.contains(*selectedDealID)) {
         const QString name = names.value(*selectedDealID);
         items.append(PaletteItem{PaletteItem::NewConversation{}, PaletteItem::Section::actions,
-                                 QStringLiteral("New conversation in ") + name, QStringLiteral("⌘N"),
+                                 QStringLiteral("New conversation in ") + name, shortcutHintText(MarviskCommands::shortcut(MenuCommand::newConversation)),
                                  QStringLiteral("plus")});
         items.append(PaletteItem{PaletteItem::AddDocuments{}, PaletteItem::Section::actions,
-                                 QStringLiteral("Add documents to ") + name, QStringLiteral("⌘O"),
+                                 QStringLiteral("Add documents to ") + name, shortcutHintText(MarviskCommands::shortcut(MenuCommand::addDocuments)),
                                  QStringLiteral("doc.badge.plus")});
         for (PanelView panel : kActionPanels) {
             items.append(PaletteItem{PaletteItem::ShowPanel{panel}, PaletteItem::Section::actions,

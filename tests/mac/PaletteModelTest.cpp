@@ -54,8 +54,8 @@ TEST(PaletteItems, BuildOrderTitlesAndActions)
                               "lbo model", "comparables", "saved scenarios", "risks", "gates", "approvals", "deal"})
         expected.append(QStringLiteral("Show ") + QString::fromUtf8(panel));
     EXPECT_EQ(titles(selected), expected);
-    EXPECT_EQ(selected.at(5).detail, QStringLiteral("⌘N"));
-    EXPECT_EQ(selected.at(6).detail, QStringLiteral("⌘O"));
+    EXPECT_EQ(selected.at(5).detail, QStringLiteral("Ctrl+N"));
+    EXPECT_EQ(selected.at(6).detail, QStringLiteral("Ctrl+O"));
 
     // A selected id that is not listed yields no actions.
     const auto stale = buildPaletteItems(deals, QStringLiteral("zz"), {});
@@ -92,7 +92,7 @@ TEST(PaletteItems, FilterFoldsCaseAndAccentsAndKeepsFivePerSection)
         {"socie UNREL", {"Unrelated"}},
         {"Société", {"memo question 1", "memo question 2", "memo question 3", "memo question 4", "memo question 5",
                      "New conversation in Société Générale", "Add documents to Société Générale"}},
-        {"⌘", {"New conversation in Société Générale", "Add documents to Société Générale"}},
+        {"ctrl+", {"New conversation in Société Générale", "Add documents to Société Générale"}},
         {"vestment", {"Show investment memo"}},
         {"nothing-like-this", {}},
     };
