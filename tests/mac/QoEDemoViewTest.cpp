@@ -295,6 +295,27 @@ TEST_F(UnderwritingWindowTest, TheFormResetsWheneverTheModelTakesTheAdoptionDupl
     EXPECT_EQ(form->rationaleField()->toPlainText(), tooLong);
     EXPECT_TRUE(window.isEditingDecision());
 
+    // The reason grows with its wrapped lines from two to five.
+    window.show();
+    QApplication::processEvents();
+    QPlainTextEdit *reason = form->rationaleField();
+    const int line = QFontMetrics(reason->font()).lineSpacing();
+    reason->setPlainText(QStringLiteral("x"));
+    const int twoLines = reason->height();
+    const int wordsPerLine = reason->viewport()->width() / QFontMetrics(reason->font()).horizontalAdvance(QStringLiteral("word "));
+    reason->setPlainText(QStringLiteral("word ").repeated(wordsPerLine * 14 / 5)); // wraps onto three lines
+    QApplication::processEvents();
+    EXPECT_EQ(reason->height(), twoLines + line);
+    window.resize(700, 740); // narrower: the same text wraps onto more lines
+    QApplication::processEvents();
+    EXPECT_GT(reason->height(), twoLines + line);
+    window.resize(980, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(reason->height(), twoLines + line);
+    reason->setPlainText(QStringLiteral("line\n").repeated(9));
+    EXPECT_EQ(reason->height(), twoLines + 3 * line);
+    reason->setPlainText(tooLong);
+
     // Switching away from a part hides the amount but keeps its text.
     form->picker()->segment(1)->click();
     type(form->amountField(), QStringLiteral("1e5"));
