@@ -12,6 +12,7 @@ PEDecisionRow::PEDecisionRow(const PEQoEDecision &decision, QWidget *parent)
     : PETintedButton(12, parent), m_decision(decision), m_cell(new PEAmountCell(QStringLiteral("Adopted EBITDA")))
 {
     setObjectName(QStringLiteral("decision-row-") + decision.id.toString(QUuid::WithoutBraces).toUpper());
+    setThemeTextColor(this, ThemeColor::accentStrong); // the caption keeps its own shade
     addContent(m_cell, 1, Qt::AlignVCenter);
     addContent(plainLabel(QStringLiteral("View decision and evidence"), MacTheme::font(ThemeFont::body)), 0,
                Qt::AlignVCenter);

@@ -125,7 +125,10 @@ void PEForecastPane::showResults(const std::optional<PEForecastInputs> &inputs, 
         const bool isSaved = saved && saved->inputs == *inputs; // exact, no tolerance
         m_currentCard->setForecast(isSaved ? QStringLiteral("Saved case") : QStringLiteral("Current case"), current,
                                    locale);
-        m_referenceCard->setForecast(QStringLiteral("Reference case"), reference, locale);
+        if (!m_shownReference || !(m_shownReference->first == reference) || m_shownReference->second != locale) {
+            m_referenceCard->setForecast(QStringLiteral("Reference case"), reference, locale);
+            m_shownReference.emplace(reference, locale);
+        }
         m_table->setForecast(current, locale);
         m_message->setVisible(false);
         m_results->setVisible(true);

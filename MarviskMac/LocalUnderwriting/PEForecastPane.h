@@ -60,6 +60,8 @@ private:
     PECaseCardPane *m_referenceCard;
     PEOperatingCasePane *m_table;
     PEWarningLine *m_message;
+    // What the reference card shows: its inputs never change, so most keystrokes leave it be.
+    std::optional<std::pair<PEForecast, QLocale>> m_shownReference;
 };
 
 } // namespace mvk

@@ -6,10 +6,11 @@
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -68,6 +69,7 @@ PEJudgmentPane::PEJudgmentPane(PEQoEDemoModel *model, QWidget *parent)
         refresh();
     });
     connect(m_adopt, &QPushButton::clicked, this, &PEJudgmentPane::adopt);
+    m_rationale->viewport()->installEventFilter(this);
     fitRationaleHeight();
     refresh();
 }
@@ -119,13 +121,35 @@ void PEJudgmentPane::adopt()
         Q_EMIT adopted();
 }
 
+bool PEJudgmentPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rationale->viewport() && event->type() == QEvent::Resize)
+        fitRationaleHeight(); // a new width wraps the text anew
+    return QWidget::eventFilter(watched, event);
+}
+
 void PEJudgmentPane::fitRationaleHeight()
 {
-    // Grows with the wrapped text from two to five lines.
+    // Grows with the wrapped text from two to five lines. The lines are counted here at the
+    // field's width: the document lays itself out lazily, so its own size lags behind.
+    constexpr int kMinLines = 2;
+    constexpr int kMaxLines = 5;
+    const QTextDocument *document = m_rationale->document();
+    const qreal width = std::max(1.0, m_rationale->viewport()->width() - 2 * document->documentMargin());
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && lines < kMaxLines; block = block.next()) {
+        QTextLayout layout(block.text(), m_rationale->font());
+        layout.setTextOption(document->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && lines < kMaxLines; line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
     const int lineHeight = QFontMetrics(m_rationale->font()).lineSpacing();
-    const int lines = std::clamp(int(m_rationale->document()->documentLayout()->documentSize().height()), 2, 5);
-    const int frame = 2 * m_rationale->frameWidth() + int(2 * m_rationale->document()->documentMargin());
-    m_rationale->setFixedHeight(lines * lineHeight + frame);
+    const int frame = 2 * m_rationale->frameWidth() + int(2 * document->documentMargin());
+    m_rationale->setFixedHeight(std::clamp(lines, kMinLines, kMaxLines) * lineHeight + frame);
 }
 
 } // namespace mvk

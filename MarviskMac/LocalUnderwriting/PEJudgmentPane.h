@@ -42,6 +42,9 @@ Q_SIGNALS:
     // The model took the adoption (a new decision or the same as the one in force).
     void adopted();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void adopt();
     void fitRationaleHeight();

@@ -70,15 +70,20 @@ QString magnitudeText(const Decimal &amount, int minFraction, const QLocale &loc
     return text;
 }
 
-QString currencyText(const Decimal &amount, int minFraction, const QLocale &locale)
+// The locale's digits of a magnitude put into its currency layout.
+QString currencyLayout(const QString &digits, bool negative, const QLocale &locale)
 {
     const CurrencyPattern &pattern = currencyPattern(locale);
-    const QString digits = magnitudeText(amount, minFraction, locale);
-    const bool negative = amount.isNegative() && !amount.isZero();
     const QString &layout = negative ? pattern.negative : pattern.positive;
     if (layout.isEmpty()) // a locale whose currency text hides its digits: plain number
         return (negative ? locale.negativeSign() : QString()) + digits;
     return layout.arg(digits);
+}
+
+QString currencyText(const Decimal &amount, int minFraction, const QLocale &locale)
+{
+    return currencyLayout(magnitudeText(amount, minFraction, locale), amount.isNegative() && !amount.isZero(),
+                          locale);
 }
 
 } // namespace
@@ -100,7 +105,10 @@ QString usdCentsText(const Decimal &amount, const QLocale &locale)
 QString usdText(double amount, const QLocale &locale)
 {
     const double whole = std::round(amount);
-    // Whole dollars of a forecast fit the 38-digit decimal; its text is exact for the double.
+    // The common case, as the integer it is (the forecast cells are redrawn on every keystroke).
+    if (std::fabs(whole) < 1e18)
+        return currencyLayout(locale.toString(qulonglong(std::fabs(whole))), whole < 0, locale);
+    // Larger whole dollars fit the 38-digit decimal; its text is exact for the double.
     const std::optional<Decimal> exact = Decimal::fromString(QString::number(whole, 'f', 0));
     if (!exact)
         return locale.toString(whole, 'f', 0);

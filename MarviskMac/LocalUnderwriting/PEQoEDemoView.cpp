@@ -56,6 +56,8 @@ PEQoEDemoView::PEQoEDemoView(PEQoEDemoModel *model, QWidget *parent)
 {
     setObjectName(QStringLiteral("pe-qoe-demo-view"));
     setMinimumSize(700, 500);
+    // Buttons, fields and group titles in the body font, like the labels beside them.
+    setFont(MacTheme::font(ThemeFont::body));
     buildLayout();
     if (m_model) {
         connect(m_model, &PEQoEDemoModel::currentChanged, this, &PEQoEDemoView::render);

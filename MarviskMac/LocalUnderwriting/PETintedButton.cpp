@@ -13,7 +13,6 @@ PETintedButton::PETintedButton(int inset, QWidget *parent) : QAbstractButton(par
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setThemeTextColor(this, ThemeColor::accentStrong);
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A plain button drawn as a rounded panel in the theme's accent tint, holding a layout of
-// its own; the whole panel is clickable and its content is drawn in the strong accent.
+// its own; the whole panel is clickable. Its content keeps the text shade it is given.
 #include <QAbstractButton>
 
 class QHBoxLayout;

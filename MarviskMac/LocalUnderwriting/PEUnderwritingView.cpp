@@ -140,8 +140,8 @@ bool PEUnderwritingView::hasUnsavedEdits() const
 
 void PEUnderwritingView::refreshForecast()
 {
-    // One keystroke: the fields are read once, both forecasts run once, texts are set.
-    const std::optional<PEForecastInputs> parsed = parsedInputs(fields(), m_locale);
+    // One keystroke: the edited field is read, both forecasts run once, texts are set.
+    const std::optional<PEForecastInputs> parsed = m_reader.read(fields(), m_locale);
     m_forecast->showResults(parsed, m_locale);
     m_memo->setUnsavedEdits(!parsed || !(*parsed == memoInputs()));
 }

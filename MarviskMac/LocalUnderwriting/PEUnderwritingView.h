@@ -98,6 +98,7 @@ private:
     QDateTime m_generatedAt;
     std::optional<PEForecastInputs> m_savedInputs;
     std::optional<PEInvestmentMemo> m_builtMemo;
+    ScenarioFieldReader m_reader;
 
     PETintedButton *m_decisionButton;
     QLabel *m_adoptedEBITDA;

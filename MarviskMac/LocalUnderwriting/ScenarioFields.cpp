@@ -30,4 +30,18 @@ std::optional<PEForecastInputs> parsedInputs(const ScenarioFields &fields, const
     return PEForecastInputs{*growth, *expense, *price};
 }
 
+std::optional<PEForecastInputs> ScenarioFieldReader::read(const ScenarioFields &fields, const QLocale &locale)
+{
+    const bool sameLocale = m_locale == locale;
+    m_locale = locale;
+    for (auto [read, text] : {std::pair{&m_growth, &fields.growth}, std::pair{&m_expense, &fields.expense},
+                              std::pair{&m_price, &fields.price}}) {
+        if (!sameLocale || read->text != *text)
+            *read = {*text, readLocaleNumber(*text, locale)};
+    }
+    if (!m_growth.value || !m_expense.value || !m_price.value)
+        return std::nullopt;
+    return PEForecastInputs{*m_growth.value, *m_expense.value, *m_price.value};
+}
+
 } // namespace mvk

@@ -29,4 +29,21 @@ ScenarioFields makeScenarioFields(const PEForecastInputs &inputs, const QLocale 
 // All three texts as numbers of the locale, or nothing. Ranges are the forecast's to test.
 std::optional<PEForecastInputs> parsedInputs(const ScenarioFields &fields, const QLocale &locale);
 
+// parsedInputs for texts that change one field at a time: a field is read again only when
+// its text or the locale changed since the last call.
+class ScenarioFieldReader
+{
+public:
+    std::optional<PEForecastInputs> read(const ScenarioFields &fields, const QLocale &locale);
+
+private:
+    struct Read
+    {
+        QString text;
+        std::optional<double> value;
+    };
+    std::optional<QLocale> m_locale;
+    Read m_growth, m_expense, m_price;
+};
+
 } // namespace mvk

@@ -99,7 +99,18 @@ TEST_F(UnderwritingWindowTest, DropsAreTakenOnlyAsOneFileLocationWhileIdle)
     PEDropZonePane *zone = window.fullDropZone();
     const QString room = copyOfRoom(QStringLiteral("Room"));
 
+    // A drag with locations lights the zone up until it leaves.
+    QMimeData locations;
+    locations.setUrls({QUrl::fromLocalFile(room)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &locations, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(zone->isDropTargeted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(zone, &leave);
+    EXPECT_FALSE(zone->isDropTargeted());
+
     EXPECT_FALSE(drop(zone, {QUrl::fromLocalFile(room), QUrl::fromLocalFile(room)}));
+    EXPECT_FALSE(zone->isDropTargeted()); // a drop ends the drag
     EXPECT_FALSE(drop(zone, {QUrl(QStringLiteral("https://example.com/room"))}));
     EXPECT_FALSE(drop(zone, {}));
     EXPECT_FALSE(model->isBusy());
@@ -171,6 +182,12 @@ TEST_F(UnderwritingWindowTest, ACaseChangeResetsTheFormAndClosesTheReceipt)
     form->rationaleField()->setPlainText(QStringLiteral("Draft"));
     window.decisionInForceRow()->click();
     ASSERT_TRUE(window.selectedReceipt().has_value());
+
+    // Opening the same case again is no change of case: the form and the receipt stay.
+    open(package());
+    EXPECT_TRUE(window.selectedReceipt().has_value());
+    EXPECT_TRUE(window.isEditingDecision());
+    EXPECT_EQ(form->amountField()->text(), QStringLiteral("100000"));
 
     open(copyOfRoom(QStringLiteral("Room")));
     EXPECT_FALSE(window.selectedReceipt().has_value());
@@ -278,6 +295,27 @@ TEST_F(UnderwritingWindowTest, TheFormResetsWheneverTheModelTakesTheAdoptionDupl
     EXPECT_EQ(form->rationaleField()->toPlainText(), tooLong);
     EXPECT_TRUE(window.isEditingDecision());
 
+    // The reason grows with its wrapped lines from two to five.
+    window.show();
+    QApplication::processEvents();
+    QPlainTextEdit *reason = form->rationaleField();
+    const int line = QFontMetrics(reason->font()).lineSpacing();
+    reason->setPlainText(QStringLiteral("x"));
+    const int twoLines = reason->height();
+    const int wordsPerLine = reason->viewport()->width() / QFontMetrics(reason->font()).horizontalAdvance(QStringLiteral("word "));
+    reason->setPlainText(QStringLiteral("word ").repeated(wordsPerLine * 14 / 5)); // wraps onto three lines
+    QApplication::processEvents();
+    EXPECT_EQ(reason->height(), twoLines + line);
+    window.resize(700, 740); // narrower: the same text wraps onto more lines
+    QApplication::processEvents();
+    EXPECT_GT(reason->height(), twoLines + line);
+    window.resize(980, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(reason->height(), twoLines + line);
+    reason->setPlainText(QStringLiteral("line\n").repeated(9));
+    EXPECT_EQ(reason->height(), twoLines + 3 * line);
+    reason->setPlainText(tooLong);
+
     // Switching away from a part hides the amount but keeps its text.
     form->picker()->segment(1)->click();
     type(form->amountField(), QStringLiteral("1e5"));
@@ -302,4 +340,36 @@ TEST_F(UnderwritingWindowTest, TextsFromTheDataRoomAreNeverRichText)
     EXPECT_EQ(title->text(), QStringLiteral("<b>Bold</b> & Co"));
     for (QLabel *label : window.findChildren<QLabel *>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
+
+TEST_F(UnderwritingWindowTest, TheFindingListsEveryConsultingEntryInLedgerOrder)
+{
+    open(copyOfRoom(QStringLiteral("Room")));
+    PEQoEDemoView &window = makeView();
+    find<QPushButton>(QStringLiteral("run-qoe"))->click();
+    auto *bridge = find(QStringLiteral("ebitda-bridge"));
+    QStringList amounts;
+    for (QLabel *label : bridge->findChildren<QLabel *>())
+        amounts.append(label->text());
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("Reported EBITDA"), QStringLiteral("$9,000,000"),
+                                    QStringLiteral("Consulting add-back"), QStringLiteral("$600,000"),
+                                    QStringLiteral("Management adjusted"), QStringLiteral("$9,600,000")}));
+
+    // Consulting rows of all three years, in ledger order (line 6 is blank); "none" rows are left out.
+    auto *entries = find(QStringLiteral("consulting-entries"));
+    QStringList rows;
+    for (QWidget *row : entries->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        rows.append(row->objectName());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("ledger-row-2"), QStringLiteral("ledger-row-4"),
+                                 QStringLiteral("ledger-row-7"), QStringLiteral("ledger-row-8")}));
+    QStringList texts;
+    for (QLabel *label : entries->findChild<QWidget *>(QStringLiteral("ledger-row-4"))->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("ledger.csv · row 4"), QStringLiteral("$210,000"),
+                                  QStringLiteral("FY 2022 · Procurement program, phase one")}));
+    for (PEDisclosureGroup *group : window.findChildren<PEDisclosureGroup *>()) {
+        if (group->title() == QStringLiteral("Review consulting entries")) {
+            EXPECT_FALSE(group->isExpanded()); // closed at first
+        }
+    }
 }

@@ -125,6 +125,19 @@ TEST(ScenarioFieldText, ReadsOnlyOneWholeFiniteNumberOfTheLocale)
               std::nullopt);
     EXPECT_EQ(parsedInputs({QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("96,000,000")}, kEnglish),
               (PEForecastInputs{3, 0, 96'000'000}));
+
+    // The keystroke reader agrees with parsedInputs as one field changes at a time and when
+    // only the locale changes under unchanged texts.
+    ScenarioFieldReader reader;
+    ScenarioFields fields{QStringLiteral("2,5"), QStringLiteral("0"), QStringLiteral("96000000")};
+    EXPECT_EQ(reader.read(fields, kGerman), (PEForecastInputs{2.5, 0, 96'000'000}));
+    EXPECT_EQ(reader.read(fields, kEnglish), parsedInputs(fields, kEnglish));
+    EXPECT_NE(parsedInputs(fields, kEnglish), (PEForecastInputs{2.5, 0, 96'000'000}));
+    fields.expense = QString();
+    EXPECT_EQ(reader.read(fields, kEnglish), std::nullopt);
+    fields.expense = QStringLiteral("1.5");
+    EXPECT_EQ(reader.read(fields, kEnglish), parsedInputs(fields, kEnglish));
+    EXPECT_EQ(reader.read(fields, kGerman), parsedInputs(fields, kGerman));
 }
 
 TEST(MoneyText, FollowsTheLocaleWithTheAmountsOwnFractionDigits)
@@ -138,6 +151,10 @@ TEST(MoneyText, FollowsTheLocaleWithTheAmountsOwnFractionDigits)
     EXPECT_EQ(usdAmountText(d("9600000.5"), kGerman), QStringLiteral("9.600.000,5\u00A0US$"));
     EXPECT_EQ(usdCentsText(d("9250000"), kEnglish), QStringLiteral("$9,250,000.00"));
     EXPECT_EQ(usdText(72'000'000.4, kEnglish), QStringLiteral("$72,000,000"));
+    EXPECT_EQ(usdText(-1234.6, kEnglish), QStringLiteral("($1,235)"));
+    EXPECT_EQ(usdText(-0.4, kEnglish), QStringLiteral("$0"));
+    EXPECT_EQ(usdText(2.5e18, kEnglish), QStringLiteral("$2,500,000,000,000,000,000"));
+    EXPECT_EQ(usdText(-96'000'000, kGerman), QStringLiteral("-96.000.000\u00A0US$"));
     EXPECT_EQ(ratioText(8, kEnglish), QStringLiteral("8.00×"));
     EXPECT_EQ(ratioText(-0.35, kEnglish), QStringLiteral("-0.35×"));
     EXPECT_EQ(ratioText(10.5, kGerman), QStringLiteral("10,50×"));

@@ -173,11 +173,11 @@ TEST_F(ForecastTabTest, EachOpenPDFWritesAPrivateFileInAFolderOfItsOwn)
     memo()->openButton()->click();
     memo()->openButton()->click();
     ASSERT_EQ(opened.size(), 2);
+    const QString root = PrivateDirectory::root();
     EXPECT_FALSE(underwriting.exportError().has_value());
     EXPECT_TRUE(memoShows(memo()->shareButton()));
     EXPECT_EQ(underwriting.sharedFile(), opened.at(1).toLocalFile());
 
-    const QString root = PrivateDirectory::root();
     QStringList folders;
     for (const QUrl &url : opened) {
         const QFileInfo file(url.toLocalFile());
@@ -205,6 +205,20 @@ TEST_F(ForecastTabTest, EachOpenPDFWritesAPrivateFileInAFolderOfItsOwn)
     underwriting.deliverablePicker()->segment(0)->click(); // shown under either tab
     EXPECT_TRUE(visible(underwriting.exportErrorLine()));
     underwriting.deliverablePicker()->segment(1)->click();
+
+    // A failed export shows its reason and leaves the earlier file on offer.
+    const QString shared = *underwriting.sharedFile();
+    ASSERT_TRUE(QDir().rename(root, root + QStringLiteral(".away")));
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    memo()->openButton()->click();
+    EXPECT_EQ(opened.size(), 3);
+    ASSERT_TRUE(underwriting.exportError().has_value());
+    EXPECT_NE(*underwriting.exportError(), QStringLiteral("The PDF is ready. Use Share PDF to save a copy."));
+    EXPECT_EQ(underwriting.sharedFile(), shared);
+    EXPECT_TRUE(memoShows(memo()->shareButton()));
+    ASSERT_TRUE(QFile::remove(root) && QDir().rename(root + QStringLiteral(".away"), root));
 
     // "Share PDF" saves a copy where the user chose; cancelling does nothing.
     memo()->shareButton()->click();
@@ -267,6 +281,7 @@ TEST_F(ForecastTabTest, NumbersAreTypedAndShownInTheCurrentLocaleAndFollowItsCha
               (ScenarioFields{QStringLiteral("3.5"), QStringLiteral("600,000"), QStringLiteral("96,000,000")}));
     EXPECT_EQ(forecast()->currentCard()->title(), QStringLiteral("Saved case"));
     EXPECT_EQ(forecast()->currentCard()->value(QStringLiteral("Value at 8×")), QStringLiteral("$72,000,000"));
+    EXPECT_EQ(forecast()->referenceCard()->value(QStringLiteral("Value at 8×")), QStringLiteral("$72,000,000"));
 
     // The judgment form's amount is typed with a full stop in every locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -3,6 +3,7 @@
 // sample data room and case package from examples/, and helpers that act like the user.
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
+#include "MarviskMac/Shell/SheetOverlay.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -110,9 +111,12 @@ protected:
         widget->show();
         for (int round = 0; round < 3; ++round) // layouts settle over a few posted requests
             QApplication::processEvents();
-        // The whole scrolled page, not only what fits in the window.
+        // The whole scrolled page, not only what fits in the window; with a sheet up, the
+        // window as it is (the sheet lies over the page, outside it).
         QWidget *page = widget;
-        if (auto *scroll = widget->findChild<QScrollArea *>(QStringLiteral("underwriting-scroll")))
+        auto *sheet = widget->findChild<SheetOverlay *>();
+        if (auto *scroll = widget->findChild<QScrollArea *>(QStringLiteral("underwriting-scroll"));
+            scroll && !(sheet && sheet->isPresented()))
             page = scroll->widget();
         EXPECT_TRUE(page->grab().save(path));
         std::printf("screenshot: %s\n", qPrintable(path));
