@@ -224,8 +224,9 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
         pending->stop();
         throw ResponseTooLargeError(*limit);
     }
-    // The most this answer may hold: the limit, nothing, or the error-body cap.
-    const qint64 cap = success ? limit.value_or(-1) : qint64(errorBodyLimit);
+    // The most this answer may hold: the limit (a negative one admits no byte), no cap (-1),
+    // or the error-body cap.
+    const qint64 cap = !success ? qint64(errorBodyLimit) : limit ? qMax<qint64>(*limit, 0) : -1;
     QByteArray body;
     if (declared > 0) {
         const qint64 hint = cap >= 0 ? qMin(declared, cap) : qMin(declared, kUnboundedReserveCap);

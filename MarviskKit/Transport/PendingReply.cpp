@@ -82,7 +82,7 @@ void PendingReply::stop()
 
 bool PendingReply::hasHead() const
 {
-    return status() >= 0 || m_reply->isFinished();
+    return (status() >= 0 && !isFollowingRedirect(*m_reply)) || m_reply->isFinished();
 }
 
 bool PendingReply::hasBytesOrEnded() const
@@ -118,6 +118,16 @@ QCoro::Task<bool> PendingReply::readable()
 QCoro::Task<void> PendingReply::finished()
 {
     co_await waitUntil(&PendingReply::hasEnded);
+}
+
+bool isFollowingRedirect(const QNetworkReply &reply)
+{
+    if (reply.isFinished())
+        return false;
+    // Qt reports a redirect's head before it decides, and keeps its status while the next hop
+    // runs (with the headers already cleared). A 3xx that is not followed ends the reply.
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 300 && status <= 399;
 }
 
 std::optional<TransportError> transportFailure(const QNetworkReply &reply)
