@@ -377,6 +377,9 @@ TEST(LogRedactionTest, PreviewsAreMaskedAndCutSafely)
     EXPECT_EQ(mvk::maskSecrets(QStringLiteral("sent Bearer abc.def")), QStringLiteral("sent Bearer ***"));
     EXPECT_FALSE(mvk::maskSecrets(QStringLiteral("id eyJhbGciOi.eyJzdWIi.c2ln end")).contains(QStringLiteral("eyJ")));
     EXPECT_EQ(mvk::maskSecrets(QStringLiteral("password=hunter2&user=a")), QStringLiteral("password=***&user=a"));
+    // A quoted secret is masked whole, spaces and escaped quotes included.
+    EXPECT_EQ(mvk::maskSecrets(QStringLiteral(R"({"password" : "hunter 2 \"x\" y","n":1})")),
+              QStringLiteral(R"({"password" : "***","n":1})"));
     // A cut inside a multi-byte character gives the invalid marker, not a broken text.
     QByteArray body(499, 'a');
     body += "\xE2\x82\xAC";
