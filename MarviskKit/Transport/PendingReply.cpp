@@ -138,6 +138,10 @@ std::optional<TransportError> transportFailure(const QNetworkReply &reply)
     const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (error == QNetworkReply::NoError || (answered && isStatusError(error)))
         return std::nullopt;
+    const QVariant refused = reply.property(NetworkSession::addressRefusedProperty);
+    if (refused.isValid())
+        return TransportError(QNetworkReply::ProtocolUnknownError,
+                              QStringLiteral("Refused to send to %1 without TLS").arg(loggableURL(refused.toUrl())));
     const QString where = loggableURL(reply.url());
     if (reply.property(NetworkSession::redirectRefusedProperty).toBool())
         return TransportError(QNetworkReply::InsecureRedirectError, QStringLiteral("Refused a redirect away from %1").arg(where));

@@ -3,6 +3,7 @@
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskKit/Transport/TransportError.h"
 
 #include "TransportTestSupport.h"
@@ -304,6 +305,21 @@ TEST_F(APIClientTest, CancellationAbortsTheReplyAndRequestsOverlap)
     // A token cancelled beforehand sends nothing.
     server.clearRequests();
     mvk::test::failureOf<mvk::CancellationError>(api.send<Pong>(Endpoint::deal("fast"), HTTPMethod::get, std::nullopt, {}, cancel));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
+{
+    // 0.0.0.0 reaches this machine's stand-in, but is no loopback address: a request built
+    // outside the client for plain http to it is refused by the session itself.
+    QUrl clear = server.baseUrl();
+    clear.setHost(QStringLiteral("0.0.0.0"));
+    clear.setPath(QStringLiteral("/api/health"));
+    mvk::HTTPRequest request{QNetworkRequest(clear)};
+    EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(client().perform<Pong>(request)).code(),
+              QNetworkReply::ProtocolUnknownError);
+    auto stream = mvk::SSEClient().stream(request);
+    mvk::test::failureOf<mvk::TransportError>(stream->next());
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
