@@ -117,7 +117,11 @@ HTTPRequest APIClient::makeStreamRequest(const Endpoint &endpoint, const std::op
 void APIClient::logDecodingFailure(const QString &typeName, const DecodingError &error, const QByteArray &body,
                                    bool preview)
 {
-    qCCritical(lcAPIClient).noquote() << QStringLiteral("Decoding %1 failed: %2").arg(typeName, maskSecrets(error.description()));
+    // A decoding message may quote a value of the body; of a sign-in answer only where it failed.
+    const QString what = preview ? maskSecrets(error.description())
+                                 : QLatin1StringView(DecodingError::kindName(error.kind()))
+            + (error.path().isEmpty() ? QString() : QStringLiteral(" (at %1)").arg(error.path()));
+    qCCritical(lcAPIClient).noquote() << QStringLiteral("Decoding %1 failed: %2").arg(typeName, what);
     if (preview)
         qCDebug(lcAPIClientBody).noquote() << "Response body:" << bodyPreview(body, kLogPreviewBytes, QStringLiteral("non-utf8"));
 }

@@ -375,13 +375,16 @@ TEST_F(APIClientTest, LogsNameStatusesButNeverSecretsOrBodies)
         api.send<Pong>(Endpoint::conversationLatestTurn("d1", "s1", "turn-secret"), HTTPMethod::get, QStringLiteral("tok-1")));
     server.enqueue("POST", "/api/auth/login-hybrid", ScriptedResponse::json(200, R"({"token": 5})"));
     mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::login(), HTTPMethod::post, std::nullopt));
+    // Not even the decoding message quotes a sign-in answer.
+    server.enqueue("POST", "/api/auth/login-hybrid", ScriptedResponse::json(200, R"({"status":"ok","created_at":"sign-in-value"})"));
+    mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::login(), HTTPMethod::post, std::nullopt));
 
     qInstallMessageHandler(previous);
     g_log = nullptr;
     const QString all = log.join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("HTTP 500"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Decoding")) && all.contains(QStringLiteral("Pong failed"))) << all.toStdString();
-    for (const char *secret : {"tok-1", "tok-2", "turn-secret", "boom", "Bearer"})
+    for (const char *secret : {"tok-1", "tok-2", "turn-secret", "boom", "Bearer", "sign-in-value"})
         EXPECT_FALSE(all.contains(QLatin1StringView(secret))) << secret << " in " << all.toStdString();
 }
 
