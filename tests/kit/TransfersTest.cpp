@@ -67,6 +67,7 @@ TEST(ContentDispositionTest, NamesAreReadAndMadeSafe)
         {QStringLiteral("attachment; filename=../../etc/passwd"), QStringLiteral("passwd")},
         {QStringLiteral("attachment; filename*=UTF-8''..%2F..%2Fx.sh"), QStringLiteral("x.sh")},
         {QStringLiteral("attachment; filename*=UTF-8''a%01b%0A.txt"), QStringLiteral("ab.txt")},
+        {QStringLiteral("attachment; filename*=UTF-8''invoice%E2%80%AEfdp.exe"), QStringLiteral("invoicefdp.exe")},
         {QStringLiteral("attachment; filename=\"C:\\\\temp\\\\x.doc\""), QStringLiteral("x.doc")},
         {QStringLiteral("attachment; filename=.."), std::nullopt},
         {QStringLiteral("attachment; filename*=UTF-8''%2F"), std::nullopt},
