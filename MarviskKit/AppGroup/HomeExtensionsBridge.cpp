@@ -71,8 +71,11 @@ void HomeExtensionsBridge::remove(const QString &key)
     m_defaults->sync();
 }
 
+// Every operation begins with one of the two reads below, which first pick up what other
+// processes of the group have written since (QSettings otherwise answers from its cache).
 bool HomeExtensionsBridge::isEnabled() const
 {
+    m_defaults->sync();
     return m_defaults->value(kEnabled, false).toBool();
 }
 
@@ -115,6 +118,7 @@ void HomeExtensionsBridge::clearWidgetSnapshot()
 
 QList<SharedInboxItem> HomeExtensionsBridge::loadSharedInbox() const
 {
+    m_defaults->sync();
     if (!m_defaults->contains(kInbox))
         return {};
     try {

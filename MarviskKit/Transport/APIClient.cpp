@@ -117,7 +117,11 @@ HTTPRequest APIClient::makeStreamRequest(const Endpoint &endpoint, const std::op
 void APIClient::logDecodingFailure(const QString &typeName, const DecodingError &error, const QByteArray &body,
                                    bool preview)
 {
-    qCCritical(lcAPIClient).noquote() << QStringLiteral("Decoding %1 failed: %2").arg(typeName, maskSecrets(error.description()));
+    // A decoding message may quote a value of the body; of a sign-in answer only where it failed.
+    const QString what = preview ? maskSecrets(error.description())
+                                 : QLatin1StringView(DecodingError::kindName(error.kind()))
+            + (error.path().isEmpty() ? QString() : QStringLiteral(" (at %1)").arg(error.path()));
+    qCCritical(lcAPIClient).noquote() << QStringLiteral("Decoding %1 failed: %2").arg(typeName, what);
     if (preview)
         qCDebug(lcAPIClientBody).noquote() << "Response body:" << bodyPreview(body, kLogPreviewBytes, QStringLiteral("non-utf8"));
 }
@@ -224,8 +228,9 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
         pending->stop();
         throw ResponseTooLargeError(*limit);
     }
-    // The most this answer may hold: the limit, nothing, or the error-body cap.
-    const qint64 cap = success ? limit.value_or(-1) : qint64(errorBodyLimit);
+    // The most this answer may hold: the limit (a negative one admits no byte), no cap (-1),
+    // or the error-body cap.
+    const qint64 cap = !success ? qint64(errorBodyLimit) : limit ? qMax<qint64>(*limit, 0) : -1;
     QByteArray body;
     if (declared > 0) {
         const qint64 hint = cap >= 0 ? qMin(declared, cap) : qMin(declared, kUnboundedReserveCap);

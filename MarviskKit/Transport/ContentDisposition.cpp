@@ -81,10 +81,14 @@ std::optional<QString> safeDownloadName(const std::optional<QString> &announced)
     const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
         name = name.sliced(cut + 1);
+    // Direction controls go too: they make "x\u202Efdp.exe" look like a PDF.
+    const auto isDirectionControl = [](char16_t c) {
+        return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    };
     QString kept;
     kept.reserve(name.size());
     for (QChar c : name) {
-        if (c.category() != QChar::Other_Control)
+        if (c.category() != QChar::Other_Control && !isDirectionControl(c.unicode()))
             kept += c;
     }
     kept = trimmed(kept, u" .");

@@ -11,7 +11,7 @@ namespace mvk {
 std::optional<QString> contentDispositionFilename(const QString &headerValue);
 
 // The name reduced to a safe base name: the last component after any "/" or "\", control
-// characters dropped, surrounding spaces and dots trimmed; none when nothing is left or it is
+// and text-direction characters dropped, surrounding spaces and dots trimmed; none when nothing is left or it is
 // "." or "..". A server's name must never place a file anywhere else.
 std::optional<QString> safeDownloadName(const std::optional<QString> &announced);
 

@@ -16,6 +16,14 @@ NetworkSession::NetworkSession(QObject *parent) : QNetworkAccessManager(parent)
 
 QNetworkReply *NetworkSession::createRequest(Operation op, const QNetworkRequest &original, QIODevice *outgoingData)
 {
+    if (!isAllowedServerURL(original.url())) {
+        // Whoever built the request, nothing leaves the machine in the clear.
+        QNetworkRequest refused(original);
+        refused.setUrl(QUrl(QStringLiteral("mvk-refused:")));
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, refused, outgoingData);
+        reply->setProperty(addressRefusedProperty, original.url());
+        return reply;
+    }
     QNetworkRequest request(original);
     // The kit decides every redirect itself; a request never chooses a laxer policy.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);

@@ -1,6 +1,7 @@
 #pragma once
 // The process's one network session: no URL cache, every request reloads from the network,
-// and redirects are checked by the kit so credentials never leave their origin or TLS.
+// plain http goes to loopback hosts only, and redirects are checked by the kit so credentials
+// never leave their origin or TLS.
 #include <QNetworkAccessManager>
 
 namespace mvk {
@@ -13,6 +14,9 @@ public:
 
     // Property set on a reply whose redirect the session refused.
     static constexpr const char *redirectRefusedProperty = "mvkRedirectRefused";
+    // Property set on a reply the session refused to send: an address that is not https, or
+    // plain http to a host that is not loopback. The reply fails without touching the network.
+    static constexpr const char *addressRefusedProperty = "mvkAddressRefused";
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;

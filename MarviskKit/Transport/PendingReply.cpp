@@ -82,7 +82,7 @@ void PendingReply::stop()
 
 bool PendingReply::hasHead() const
 {
-    return status() >= 0 || m_reply->isFinished();
+    return (status() >= 0 && !isFollowingRedirect(*m_reply)) || m_reply->isFinished();
 }
 
 bool PendingReply::hasBytesOrEnded() const
@@ -120,6 +120,16 @@ QCoro::Task<void> PendingReply::finished()
     co_await waitUntil(&PendingReply::hasEnded);
 }
 
+bool isFollowingRedirect(const QNetworkReply &reply)
+{
+    if (reply.isFinished())
+        return false;
+    // Qt reports a redirect's head before it decides, and keeps its status while the next hop
+    // runs (with the headers already cleared). A 3xx that is not followed ends the reply.
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 300 && status <= 399;
+}
+
 std::optional<TransportError> transportFailure(const QNetworkReply &reply)
 {
     if (!reply.isFinished())
@@ -128,6 +138,10 @@ std::optional<TransportError> transportFailure(const QNetworkReply &reply)
     const bool answered = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (error == QNetworkReply::NoError || (answered && isStatusError(error)))
         return std::nullopt;
+    const QVariant refused = reply.property(NetworkSession::addressRefusedProperty);
+    if (refused.isValid())
+        return TransportError(QNetworkReply::ProtocolUnknownError,
+                              QStringLiteral("Refused to send to %1 without TLS").arg(loggableURL(refused.toUrl())));
     const QString where = loggableURL(reply.url());
     if (reply.property(NetworkSession::redirectRefusedProperty).toBool())
         return TransportError(QNetworkReply::InsecureRedirectError, QStringLiteral("Refused a redirect away from %1").arg(where));

@@ -21,6 +21,10 @@ class TransportError;
 // their own codes; the description carries no query.
 std::optional<TransportError> transportFailure(const QNetworkReply &reply);
 
+// True while the head in hand is a redirect's (3xx) and the reply still runs: the answer that
+// counts comes after it, or the reply ends (a refusal, or a 3xx that is not followed).
+bool isFollowingRedirect(const QNetworkReply &reply);
+
 class PendingReply : public QObject
 {
     Q_OBJECT

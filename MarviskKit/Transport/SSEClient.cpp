@@ -45,7 +45,7 @@ void SSEStream::onHead()
     if (m_headChecked || m_finished)
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid() || isFollowingRedirect(*m_reply))
         return;
     m_headChecked = true;
     const int code = status.toInt();

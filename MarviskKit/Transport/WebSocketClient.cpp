@@ -5,6 +5,7 @@
 #include "MarviskKit/Transport/TransportLogging.h"
 #include "MarviskKit/Transport/TransportPolicy.h"
 
+#include <QTimer>
 #include <QWebSocket>
 
 namespace mvk {
@@ -14,6 +15,7 @@ struct WebSocketClient::Connection
     QWebSocket *socket = nullptr;
     ChangeNotifier *changed = nullptr; // state changes, for sends waiting on the handshake
     bool report = true;                // whether its end reaches the disconnect handler
+    bool closing = false;              // a close frame was sent or received
     bool over = false;
 };
 
@@ -48,6 +50,12 @@ void WebSocketClient::connect(const QUrl &url)
     qCInfo(lcWebSocket).noquote() << "Connecting to" << loggableURL(url);
     if (!isAllowedServerURL(url) || !(url.scheme() == u"ws" || url.scheme() == u"wss")) {
         qCWarning(lcWebSocket).noquote() << "Refusing to connect to" << loggableURL(url);
+        // Reported like any connection that never came up, from the event loop as usual.
+        QTimer::singleShot(0, m_context.get(), [this] {
+            if (m_onDisconnect)
+                m_onDisconnect(WebSocketError::connectionClosed(QWebSocketProtocol::CloseCodeAbnormalDisconnection,
+                                                                QStringLiteral("Only wss://, or ws:// to this machine")));
+        });
         return;
     }
     auto connection = std::make_shared<Connection>();
@@ -66,6 +74,12 @@ void WebSocketClient::connect(const QUrl &url)
             m_onBinary(data);
     });
     QObject::connect(socket, &QWebSocket::connected, connection->changed, &ChangeNotifier::notify);
+    // QWebSocket announces both closing handshakes (ours and the peer's) here; a connection
+    // that ends without one was broken, whatever close code the socket still holds.
+    QObject::connect(socket, &QWebSocket::aboutToClose, socket, [weak] {
+        if (auto c = weak.lock())
+            c->closing = true;
+    });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [this, weak] {
         if (auto c = weak.lock())
             ended(c);
@@ -89,7 +103,7 @@ void WebSocketClient::ended(const std::shared_ptr<Connection> &connection)
         return;
     connection->over = true;
     QWebSocket *socket = connection->socket;
-    const int code = socket->closeCode();
+    const int code = connection->closing ? int(socket->closeCode()) : int(QWebSocketProtocol::CloseCodeAbnormalDisconnection);
     const QString reason = socket->closeReason().isEmpty() ? socket->errorString() : socket->closeReason();
     qCCritical(lcWebSocket).noquote() << "Receive loop ended:" << code << (socket->closeReason().isEmpty() ? QString() : reason);
     if (m_current == connection)

@@ -76,7 +76,8 @@ public:
     void setHandlers(TextHandler onText, BinaryHandler onBinary, DisconnectHandler onDisconnect);
 
     // Closes a current connection with 1001 (its end is not reported) and opens a new one;
-    // returns without waiting for the handshake.
+    // returns without waiting for the handshake. A refused address (see above) is reported
+    // through the disconnect handler with 1006, like a handshake that fails.
     void connect(const QUrl &url);
 
     // Sends one message, waiting for the handshake first when it is still running.

@@ -3,6 +3,7 @@
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskKit/Transport/TransportError.h"
 
 #include "TransportTestSupport.h"
@@ -307,6 +308,21 @@ TEST_F(APIClientTest, CancellationAbortsTheReplyAndRequestsOverlap)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
+{
+    // 0.0.0.0 reaches this machine's stand-in, but is no loopback address: a request built
+    // outside the client for plain http to it is refused by the session itself.
+    QUrl clear = server.baseUrl();
+    clear.setHost(QStringLiteral("0.0.0.0"));
+    clear.setPath(QStringLiteral("/api/health"));
+    mvk::HTTPRequest request{QNetworkRequest(clear)};
+    EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(client().perform<Pong>(request)).code(),
+              QNetworkReply::ProtocolUnknownError);
+    auto stream = mvk::SSEClient().stream(request);
+    mvk::test::failureOf<mvk::TransportError>(stream->next());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(APIClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
 {
     mvk::standin::StandinServer other;
@@ -359,13 +375,16 @@ TEST_F(APIClientTest, LogsNameStatusesButNeverSecretsOrBodies)
         api.send<Pong>(Endpoint::conversationLatestTurn("d1", "s1", "turn-secret"), HTTPMethod::get, QStringLiteral("tok-1")));
     server.enqueue("POST", "/api/auth/login-hybrid", ScriptedResponse::json(200, R"({"token": 5})"));
     mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::login(), HTTPMethod::post, std::nullopt));
+    // Not even the decoding message quotes a sign-in answer.
+    server.enqueue("POST", "/api/auth/login-hybrid", ScriptedResponse::json(200, R"({"status":"ok","created_at":"sign-in-value"})"));
+    mvk::test::failureOf<mvk::DecodingError>(api.send<Pong>(Endpoint::login(), HTTPMethod::post, std::nullopt));
 
     qInstallMessageHandler(previous);
     g_log = nullptr;
     const QString all = log.join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("HTTP 500"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Decoding")) && all.contains(QStringLiteral("Pong failed"))) << all.toStdString();
-    for (const char *secret : {"tok-1", "tok-2", "turn-secret", "boom", "Bearer"})
+    for (const char *secret : {"tok-1", "tok-2", "turn-secret", "boom", "Bearer", "sign-in-value"})
         EXPECT_FALSE(all.contains(QLatin1StringView(secret))) << secret << " in " << all.toStdString();
 }
 
@@ -377,6 +396,9 @@ TEST(LogRedactionTest, PreviewsAreMaskedAndCutSafely)
     EXPECT_EQ(mvk::maskSecrets(QStringLiteral("sent Bearer abc.def")), QStringLiteral("sent Bearer ***"));
     EXPECT_FALSE(mvk::maskSecrets(QStringLiteral("id eyJhbGciOi.eyJzdWIi.c2ln end")).contains(QStringLiteral("eyJ")));
     EXPECT_EQ(mvk::maskSecrets(QStringLiteral("password=hunter2&user=a")), QStringLiteral("password=***&user=a"));
+    // A quoted secret is masked whole, spaces and escaped quotes included.
+    EXPECT_EQ(mvk::maskSecrets(QStringLiteral(R"({"password" : "hunter 2 \"x\" y","n":1})")),
+              QStringLiteral(R"({"password" : "***","n":1})"));
     // A cut inside a multi-byte character gives the invalid marker, not a broken text.
     QByteArray body(499, 'a');
     body += "\xE2\x82\xAC";

@@ -59,6 +59,29 @@ TEST(AppGroupTest, KeysRoundTripInTheContainer)
     EXPECT_TRUE(broken.hasSharedInbox());
 }
 
+TEST(AppGroupTest, AnotherProcessesWritesAreSeen)
+{
+    HomeExtensionsBridge bridge = enabledBridge();
+    ASSERT_TRUE(bridge.appendSharedItem(QStringLiteral("mine"), std::nullopt, kNow));
+
+    // Another process rewrites the shared file (here: a copy edited elsewhere, moved in place).
+    const QString file = mvk::MarviskAppGroup::sharedDefaults()->fileName();
+    const QString copy = QFileInfo(file).dir().filePath(QStringLiteral("elsewhere.ini"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    {
+        auto elsewhere = std::make_shared<QSettings>(copy, QSettings::IniFormat);
+        ASSERT_TRUE(HomeExtensionsBridge(elsewhere).appendSharedItem(QStringLiteral("theirs"), std::nullopt, kNow));
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(copy, file));
+
+    ASSERT_TRUE(bridge.appendSharedItem(QStringLiteral("again"), std::nullopt, kNow));
+    QStringList texts;
+    for (const auto &item : bridge.pendingSharedItems(kNow))
+        texts << item.text;
+    EXPECT_EQ(texts, (QStringList{"mine", "theirs", "again"}));
+}
+
 TEST(AppGroupTest, SnapshotClampingAndStaleness)
 {
     EXPECT_EQ(HomeWidgetSnapshot(-3, kNow).approvalsWaiting, 0);

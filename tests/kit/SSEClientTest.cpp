@@ -145,6 +145,10 @@ TEST_F(SSEClientTest, StatusesEndTheStream)
     EXPECT_EQ(error500, APIError::httpError(500, {}));
     auto empty = open(ScriptedResponse{.status = 204});
     EXPECT_TRUE(collect(*empty).isEmpty());
+    // A redirect's head is not the stream's answer: the stream starts where it leads.
+    server.enqueue("GET", "/api/sse/moved", ScriptedResponse::eventStream({"data: moved"}));
+    auto moved = open(ScriptedResponse{.status = 307, .headers = {{"Location", "/api/sse/moved"}}});
+    EXPECT_EQ(collect(*moved), QStringList{QStringLiteral("moved")});
 }
 
 TEST_F(SSEClientTest, TheFirstValueArrivesBeforeTheEndAndCancellingClosesTheConnection)

@@ -67,6 +67,7 @@ TEST(ContentDispositionTest, NamesAreReadAndMadeSafe)
         {QStringLiteral("attachment; filename=../../etc/passwd"), QStringLiteral("passwd")},
         {QStringLiteral("attachment; filename*=UTF-8''..%2F..%2Fx.sh"), QStringLiteral("x.sh")},
         {QStringLiteral("attachment; filename*=UTF-8''a%01b%0A.txt"), QStringLiteral("ab.txt")},
+        {QStringLiteral("attachment; filename*=UTF-8''invoice%E2%80%AEfdp.exe"), QStringLiteral("invoicefdp.exe")},
         {QStringLiteral("attachment; filename=\"C:\\\\temp\\\\x.doc\""), QStringLiteral("x.doc")},
         {QStringLiteral("attachment; filename=.."), std::nullopt},
         {QStringLiteral("attachment; filename*=UTF-8''%2F"), std::nullopt},
@@ -109,6 +110,9 @@ TEST_F(TransfersTest, FetchDataKeepsToItsLimit)
     EXPECT_EQ(mvk::test::failureOf<mvk::ResponseTooLargeError>(fetch(100)).limit(), 100);
     server.enqueue("GET", "/api/deals/d1/files/f1/download", bytes(200, more, true));
     EXPECT_EQ(mvk::test::run(fetch(std::nullopt)), more);
+    // A negative limit admits no byte at all; it never lifts the cap.
+    server.enqueue("GET", "/api/deals/d1/files/f1/download", bytes(200, hundred, false));
+    EXPECT_EQ(mvk::test::failureOf<mvk::ResponseTooLargeError>(fetch(-1)).limit(), -1);
 
     const auto request = server.requestsTo(QStringLiteral("/api/deals/d1/files/f1/download")).first();
     EXPECT_EQ(request.header("Accept"), "*/*");
@@ -135,6 +139,35 @@ TEST_F(TransfersTest, ABogusLengthWithoutALimitIsOnlyAHint)
     ScriptedResponse r{.status = 200, .body = "abc", .contentLength = qint64(1) << 40, .dropConnection = true};
     server.setResponse("GET", "/api/deals/d1/files/f1/download", r);
     mvk::test::failureOf<mvk::TransportError>(api().fetchData(Endpoint::fileDownload("d1", "f1"), std::nullopt));
+}
+
+TEST_F(TransfersTest, RedirectsAreFollowedBeforeTheStatusCounts)
+{
+    // The session follows a redirect before the client sees an answer: a 3xx head is never
+    // taken for the answer itself, neither by a fetch nor by a download.
+    server.setResponse("GET", "/api/deals/d1/files/f1/download",
+                       ScriptedResponse{.status = 302, .headers = {{"Location", "/api/deals/d1/files/f2/download"}}});
+    server.setResponse("GET", "/api/deals/d1/files/f2/download", bytes(200, "moved", true));
+    EXPECT_EQ(mvk::test::run(api().fetchData(Endpoint::fileDownload("d1", "f1"), QStringLiteral("t"), std::nullopt, 10)),
+              "moved");
+    const auto file = mvk::test::run(api().download(Endpoint::fileDownload("d1", "f1"), QStringLiteral("t")));
+    QFile moved(file.path);
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "moved");
+
+    // A 3xx that is not followed is an error status; a refused hop is a transport failure.
+    server.setResponse("GET", "/api/deals/d1/files/f3/download", ScriptedResponse{.status = 304});
+    EXPECT_EQ(mvk::test::failureOf<APIError>(api().fetchData(Endpoint::fileDownload("d1", "f3"), std::nullopt)).status(),
+              304);
+    mvk::standin::StandinServer other;
+    ASSERT_TRUE(other.listen());
+    server.setResponse("GET", "/api/deals/d1/files/f4/download",
+                       ScriptedResponse{.status = 302, .headers = {{"Location", other.baseUrl().toEncoded() + "/x"}}});
+    EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(
+                  api().fetchData(Endpoint::fileDownload("d1", "f4"), QStringLiteral("secret")))
+                  .code(),
+              QNetworkReply::InsecureRedirectError);
+    EXPECT_TRUE(other.requests().isEmpty());
 }
 
 TEST_F(TransfersTest, UploadSendsTheMultipartForm)

@@ -12,7 +12,8 @@ using mvk::WebSocketError;
 
 namespace {
 
-// Records the close code of every connection; "close <code>" makes it close with that code.
+// Records the close code of every connection; "close <code>" makes it close with that code,
+// "abort" drops the connection without a closing handshake.
 class ClosingServer : public QObject
 {
 public:
@@ -25,6 +26,8 @@ public:
             QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [ws](const QString &text) {
                 if (text.startsWith(QLatin1StringView("close ")))
                     ws->close(QWebSocketProtocol::CloseCode(text.sliced(6).toInt()), QStringLiteral("bye"));
+                else if (text == u"abort")
+                    ws->abort();
             });
             QObject::connect(ws, &QWebSocket::disconnected, this, [this, ws] {
                 closeCodes << ws->closeCode();
@@ -77,6 +80,8 @@ TEST_F(WebSocketClientTest, TextAndBinaryRoundTripThroughTheEcho)
 TEST_F(WebSocketClientTest, SendingWithoutAConnectionFails)
 {
     WebSocketClient client;
+    Received received;
+    record(client, received);
     EXPECT_EQ(mvk::test::failureOf<WebSocketError>(client.sendText(QStringLiteral("x"))), WebSocketError::notConnected());
     client.disconnect(); // nothing to close: only logged
     client.connect(server.webSocketUrl());
@@ -86,6 +91,11 @@ TEST_F(WebSocketClientTest, SendingWithoutAConnectionFails)
     client.connect(QUrl(QStringLiteral("ws://example.com/socket?token=secret")));
     EXPECT_FALSE(client.isConnected());
     EXPECT_EQ(mvk::test::failureOf<WebSocketError>(client.sendText(QStringLiteral("x"))), WebSocketError::notConnected());
+    // The refusal reaches the owner like a connection that never came up.
+    EXPECT_TRUE(mvk::test::spinUntil([&] {
+        return std::any_of(received.ends.begin(), received.ends.end(),
+                           [](const WebSocketError &e) { return e.closeCode() == 1006; });
+    }));
 }
 
 TEST_F(WebSocketClientTest, CloseCodesPassBothWays)
@@ -119,4 +129,10 @@ TEST_F(WebSocketClientTest, CloseCodesPassBothWays)
     EXPECT_EQ(received.ends[1], WebSocketError::connectionClosed(4001, QStringLiteral("bye")));
     EXPECT_FALSE(client.isConnected());
     EXPECT_EQ(peer.opened, 3);
+
+    // A connection dropped without a closing handshake ends abnormally, not as a normal close.
+    client.connect(peer.url());
+    mvk::test::run(client.sendText(QStringLiteral("abort")));
+    ASSERT_TRUE(mvk::test::spinUntil([&] { return received.ends.size() == 3; }));
+    EXPECT_EQ(received.ends[2].closeCode(), 1006);
 }
