@@ -111,15 +111,20 @@ void AuthModel::sessionExpired()
 
 void AuthModel::endSession(State next)
 {
+    if (m_endingSession)
+        return;
     const quint64 epoch = ++m_sessionEpoch;
     // The service is signed out before logout first suspends; the keyring's answer
     // arrives later and only decides the notice.
     QCoro::Task<bool> removal = m_authService->logout();
     QPointer<AuthModel> self(this);
-    if (m_onSessionEnded)
+    if (m_onSessionEnded) {
+        m_endingSession = true;
         m_onSessionEnded();
-    if (!self)
-        return;
+        if (!self)
+            return;
+        m_endingSession = false;
+    }
     setState(std::move(next));
     awaitTokenRemoval(std::move(removal), epoch);
 }
