@@ -3,6 +3,7 @@
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskKit/Session/KeychainError.h"
 #include "MarviskMac/Shell/LoadErrors.h"
+#include "MarviskMac/Shell/ObservedValue.h"
 
 #include <QPointer>
 
@@ -166,18 +167,12 @@ QCoro::Task<void> AuthModel::refreshCurrentUser()
 
 void AuthModel::setState(State state)
 {
-    if (m_state == state)
-        return;
-    m_state = std::move(state);
-    Q_EMIT stateChanged();
+    assignObserved(this, m_state, std::move(state), &AuthModel::stateChanged);
 }
 
 void AuthModel::setSignOutNotice(QString notice)
 {
-    if (m_signOutNotice == notice)
-        return;
-    m_signOutNotice = std::move(notice);
-    Q_EMIT signOutNoticeChanged();
+    assignObserved(this, m_signOutNotice, std::move(notice), &AuthModel::signOutNoticeChanged);
 }
 
 } // namespace mvk
