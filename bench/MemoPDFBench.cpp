@@ -2,6 +2,7 @@
 // the same run: pagination must stay linear in the memo's length (ratio near 10, not 100).
 #include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
 #include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
+#include "tests/support/DecimalLiteral.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -13,10 +14,7 @@ using namespace mvk;
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 PEInvestmentMemo usualMemo()
 {

@@ -1,22 +1,14 @@
 // First show of the deals sidebar with 5,000 deals, five of them unfolded with 200
 // conversations each, against the first show of an empty sidebar in the same run. Both
 // run offscreen; the counter `ratio` is the full sidebar's time over the empty one's.
-#include "MarviskKit/Session/AuthService.h"
-#include "MarviskKit/Session/TokenStoring.h"
-#include "MarviskKit/Session/VoiceTurnRecoveryStoring.h"
-#include "MarviskKit/Transport/APIClient.h"
-#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/UserDefaults.h"
 #include "MarviskMac/Workspace/SidebarView.h"
-#include "standin/StandinServer.h"
+#include "tests/support/StandinShell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcorotask.h>
 
@@ -24,52 +16,14 @@ namespace {
 
 using namespace mvk;
 
-class MemoryTokens : public TokenStoring
-{
-public:
-    std::optional<QString> token;
-    QCoro::Task<bool> saveToken(QString value) override
-    {
-        token = value;
-        co_return true;
-    }
-    QCoro::Task<std::optional<QString>> retrieveToken() override
-    {
-        std::optional<QString> copy = token;
-        co_return copy;
-    }
-    QCoro::Task<bool> deleteToken() override
-    {
-        token.reset();
-        co_return true;
-    }
-};
-
-class NoVoiceTurns : public VoiceTurnRecoveryStoring
-{
-public:
-    QCoro::Task<std::optional<PendingVoiceTurn>> readPendingTurn(QString, QString, QString) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> insertPendingTurn(PendingVoiceTurn) override { co_return; }
-    QCoro::Task<void> deletePendingTurn(PendingVoiceTurn) override { co_return; }
-};
-
 constexpr int kDeals = 5000;
 constexpr int kUnfolded = 5;
 constexpr int kConversations = 200;
 
-struct Workspace
+struct Workspace : test::StandinShell
 {
-    standin::StandinServer server;
-    QTemporaryDir dir;
-    std::shared_ptr<MemoryTokens> tokens = std::make_shared<MemoryTokens>();
-    std::unique_ptr<MacAppModel> app;
-
     explicit Workspace(bool filled)
     {
-        server.listen();
         auto &ws = server.workspace();
         if (filled) {
             ws.deals.clear();
@@ -89,14 +43,10 @@ struct Workspace
                                              base, base.addSecs(-60 * c), 2, QStringLiteral("active"),
                                              QStringLiteral("How did revenue develop in quarter %1?").arg(c), {}});
         }
-        auto api = std::make_shared<APIClient>(server.baseUrl());
-        auto auth = std::make_shared<AuthService>(api, tokens, std::make_shared<NoVoiceTurns>());
-        auto defaults = std::make_shared<UserDefaults>(dir.filePath(QStringLiteral("settings.ini")));
-        app = std::make_unique<MacAppModel>(*MacAppEnvironment::local(server.baseUrl().toString()), api, auth,
-                                            nullptr, defaults);
+        makeApp();
         if (!filled)
             return;
-        tokens->token = server.issueToken(ws.users.first().id, server.now().addSecs(3600));
+        storeValidToken();
         QCoro::waitFor(app->start());
         for (int d = 0; d < kUnfolded; ++d) {
             const QString id = QStringLiteral("d-%1").arg(d);

@@ -90,7 +90,6 @@ private:
     void enter();
     void leave() { --m_depth; }
     void skipLiteral(const char *word, int length);
-    JSONValue readValueAt();
 
     const char *m_start;
     const char *m_p;

@@ -5,6 +5,7 @@
 #include "MarviskMac/LocalUnderwriting/DecisionArchive.h"
 #include "MarviskMac/LocalUnderwriting/FileHandle.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/Shell/ObservedValue.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -248,34 +249,22 @@ void PEQoEDemoModel::setCurrent(std::optional<CaseFile> value)
 
 void PEQoEDemoModel::setCaseIdentifier(std::optional<QString> value)
 {
-    if (m_caseIdentifier == value)
-        return;
-    m_caseIdentifier = std::move(value);
-    Q_EMIT caseIdentifierChanged();
+    assignObserved(this, m_caseIdentifier, std::move(value), &PEQoEDemoModel::caseIdentifierChanged);
 }
 
 void PEQoEDemoModel::setFinding(std::optional<PEQoEFinding> value)
 {
-    if (m_finding == value)
-        return;
-    m_finding = std::move(value);
-    Q_EMIT findingChanged();
+    assignObserved(this, m_finding, std::move(value), &PEQoEDemoModel::findingChanged);
 }
 
 void PEQoEDemoModel::setBusy(bool value)
 {
-    if (m_isBusy == value)
-        return;
-    m_isBusy = value;
-    Q_EMIT isBusyChanged();
+    assignObserved(this, m_isBusy, value, &PEQoEDemoModel::isBusyChanged);
 }
 
 void PEQoEDemoModel::setErrorMessage(std::optional<QString> value)
 {
-    if (m_errorMessage == value)
-        return;
-    m_errorMessage = std::move(value);
-    Q_EMIT errorMessageChanged();
+    assignObserved(this, m_errorMessage, std::move(value), &PEQoEDemoModel::errorMessageChanged);
 }
 
 } // namespace mvk

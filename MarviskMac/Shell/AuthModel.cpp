@@ -3,6 +3,7 @@
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskKit/Session/KeychainError.h"
 #include "MarviskMac/Shell/LoadErrors.h"
+#include "MarviskMac/Shell/ObservedValue.h"
 
 #include <QPointer>
 
@@ -111,15 +112,20 @@ void AuthModel::sessionExpired()
 
 void AuthModel::endSession(State next)
 {
+    if (m_endingSession)
+        return;
     const quint64 epoch = ++m_sessionEpoch;
     // The service is signed out before logout first suspends; the keyring's answer
     // arrives later and only decides the notice.
     QCoro::Task<bool> removal = m_authService->logout();
     QPointer<AuthModel> self(this);
-    if (m_onSessionEnded)
+    if (m_onSessionEnded) {
+        m_endingSession = true;
         m_onSessionEnded();
-    if (!self)
-        return;
+        if (!self)
+            return;
+        m_endingSession = false;
+    }
     setState(std::move(next));
     awaitTokenRemoval(std::move(removal), epoch);
 }
@@ -161,18 +167,12 @@ QCoro::Task<void> AuthModel::refreshCurrentUser()
 
 void AuthModel::setState(State state)
 {
-    if (m_state == state)
-        return;
-    m_state = std::move(state);
-    Q_EMIT stateChanged();
+    assignObserved(this, m_state, std::move(state), &AuthModel::stateChanged);
 }
 
 void AuthModel::setSignOutNotice(QString notice)
 {
-    if (m_signOutNotice == notice)
-        return;
-    m_signOutNotice = std::move(notice);
-    Q_EMIT signOutNoticeChanged();
+    assignObserved(this, m_signOutNotice, std::move(notice), &AuthModel::signOutNoticeChanged);
 }
 
 } // namespace mvk

@@ -106,6 +106,9 @@ private:
     // Advances with every sign-out and successful sign-in, so a keyring answer that comes
     // late never sets a notice for a session that has moved on.
     quint64 m_sessionEpoch = 0;
+    // Set while the session-ended callback runs: a load it starts or resets may report the
+    // 401 again, and ending the session inside its own teardown would recurse.
+    bool m_endingSession = false;
 };
 
 } // namespace mvk

@@ -151,7 +151,6 @@ private:
     };
     Row &row(PerDealRow r) { return m_rows[static_cast<std::size_t>(r)]; }
     const Row &row(PerDealRow r) const { return m_rows[static_cast<std::size_t>(r)]; }
-    std::optional<QString> selectedListedDealId() const;
     QCoro::Task<void> navigate(bool back);
     QCoro::Task<void> refreshConversationList(QString dealId);
     void selectAnotherDeal(const QString &dealId);

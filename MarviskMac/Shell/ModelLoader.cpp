@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LoadErrors.h"
+#include "MarviskMac/Shell/ObservedValue.h"
 #include "MarviskKit/Session/AuthError.h"
 #include "MarviskKit/Session/AuthService.h"
 
@@ -70,10 +71,7 @@ void ModelLoader::reset()
 
 void ModelLoader::setLoading(bool loading)
 {
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    Q_EMIT isLoadingChanged();
+    assignObserved(this, m_isLoading, loading, &ModelLoader::isLoadingChanged);
 }
 
 } // namespace mvk

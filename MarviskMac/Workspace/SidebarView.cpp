@@ -352,7 +352,10 @@ void SidebarView::chooseDeal(const QString &dealId)
 
 void SidebarView::startVisibleLoads()
 {
-    if (!m_app || !m_list->isVisible())
+    // Without a token a load can only meet the 401. During a sign-out's teardown (the service
+    // is already signed out, the deals still listed) a restarted load would fail at once and
+    // its failure would rebuild the rows and restart it again, without end.
+    if (!m_app || !m_list->isVisible() || !m_app->auth()->authService()->isAuthenticated())
         return;
     const QRect area = m_list->viewport()->rect();
     const QModelIndex first = m_list->indexAt(area.topLeft());

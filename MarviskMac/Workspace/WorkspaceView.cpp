@@ -438,9 +438,12 @@ void WorkspaceView::followFileImporter()
 
 QCoro::Task<void> WorkspaceView::startOnce()
 {
+    QPointer<WorkspaceView> self(this);
     QPointer<MacAppModel> app = m_app;
     if (app)
         co_await app->start();
+    if (self)
+        m_startFinished = true;
 }
 
 QCoro::Task<void> WorkspaceView::beginSession()

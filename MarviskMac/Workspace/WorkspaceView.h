@@ -63,6 +63,10 @@ public:
     ReadingPane *readingPane() const { return m_reading; }
     PaletteView *paletteView() const { return m_palette; }
     SheetOverlay *sheetOverlay() const { return m_sheetOverlay; }
+    LoginSheet *loginSheet() const { return m_sheet; }
+    // The root model's start, run at the first show, has returned (the stored sign-in was
+    // restored or not).
+    bool hasFinishedStart() const { return m_startFinished; }
     QLabel *noticeLabel() const { return m_notice; }
 
     // The reading pane's resize handlers: the width kept is clamped by the last layout and
@@ -123,6 +127,7 @@ private:
     QString m_readingKey;      // deal id "-reading-" panel
     WorkspaceLayout m_layout;
     bool m_started = false;
+    bool m_startFinished = false;
     bool m_layingOut = false;
 };
 

@@ -2,6 +2,7 @@
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskKit/Coding/KeyConversion.h"
+#include "CodingTestSupport.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -12,23 +13,8 @@
 namespace mvk {
 namespace {
 
-QDateTime utc(const char *iso, int ms = 0)
-{
-    QDateTime d = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    d.setTimeSpec(Qt::UTC);
-    return d.addMSecs(ms);
-}
-
-template <typename T> DecodingError decodeFailure(QByteArrayView json, const Options &o = Options::api())
-{
-    try {
-        decode<T>(json, o);
-    } catch (const DecodingError &e) {
-        return e;
-    }
-    ADD_FAILURE() << "decoded without error: " << json.data();
-    return DecodingError(DecodingError::Kind::dataCorrupted, {});
-}
+using test::decodeFailure;
+using test::utc;
 
 struct Stamp
 {

@@ -7,6 +7,7 @@
 #include "MarviskKit/Records/FileListResponse.h"
 #include "MarviskKit/Records/Message.h"
 #include "MarviskKit/Records/User.h"
+#include "CodingTestSupport.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -14,23 +15,8 @@
 namespace mvk {
 namespace {
 
-QDateTime utc(const char *iso, int ms = 0)
-{
-    QDateTime d = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    d.setTimeSpec(Qt::UTC);
-    return d.addMSecs(ms);
-}
-
-template <typename T> DecodingError failure(QByteArrayView json)
-{
-    try {
-        decode<T>(json);
-    } catch (const DecodingError &e) {
-        return e;
-    }
-    ADD_FAILURE() << "decoded: " << json.data();
-    return DecodingError(DecodingError::Kind::dataCorrupted, {});
-}
+using test::decodeFailure;
+using test::utc;
 
 QByteArray dealWith(const char *extra)
 {
@@ -98,12 +84,12 @@ TEST(Deal, BadValuesFailTheDealAndAStrictListFailsWhole)
         {dealWith(R"(,"created_at":"2024-03-05")"), DecodingError::Kind::dataCorrupted, "created_at"},
     };
     for (const Case &c : cases) {
-        const DecodingError e = failure<Deal>(c.json);
+        const DecodingError e = decodeFailure<Deal>(c.json);
         EXPECT_EQ(e.kind(), c.kind) << c.json.constData();
         EXPECT_EQ(e.path(), QString::fromLatin1(c.path)) << c.json.constData();
     }
     const QByteArray list = "[" + dealWith("") + "," + dealWith(R"(,"file_count":1.5)") + "]";
-    EXPECT_EQ(failure<QList<Deal>>(list).path(), "[1].file_count");
+    EXPECT_EQ(decodeFailure<QList<Deal>>(list).path(), "[1].file_count");
     EXPECT_EQ(decode<LenientList<Deal>>(list).size(), 1);
 }
 
@@ -188,11 +174,11 @@ TEST(FileModel, OwnKeysAreReadAndTheFieldNamesAreNot)
         R"({"total_count":2,"total_size":10,"files":[)"
         R"({"id":"f","original_filename":"a.pdf","deal_id":"d","uploaded_at":"2024-03-05T10:00:00Z"},)"
         R"({"id":"g","name":"b.pdf","deal_id":"d","created_at":"2024-03-05T10:00:00Z"}]})";
-    const DecodingError e = failure<FileListResponse>(list);
+    const DecodingError e = decodeFailure<FileListResponse>(list);
     EXPECT_EQ(e.kind(), DecodingError::Kind::keyNotFound);
     EXPECT_EQ(e.path(), "files[1].original_filename");
     EXPECT_EQ(decode<FileListResponse>(R"({"total_count":0,"total_size":0,"files":[]})"), FileListResponse{});
-    EXPECT_EQ(failure<QList<FileStatus>>(R"(["ready","done"])").kind(), DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(decodeFailure<QList<FileStatus>>(R"(["ready","done"])").kind(), DecodingError::Kind::dataCorrupted);
     EXPECT_EQ(decode<QList<FileStatus>>(R"(["not processed"])"), QList<FileStatus>{FileStatus::notProcessed});
 }
 
@@ -207,12 +193,12 @@ TEST(User, RolesAndTiersFallBackOnlyForStrings)
     EXPECT_EQ(decode<User>(user("\"owner\"", "\"free\"")).role, UserRole::unknown);
     EXPECT_EQ(decode<User>(user("\"admin\"", "\"Enterprise\"")).subscriptionTier, SubscriptionTier::unknown);
     EXPECT_EQ(decode<User>(user("\"admin\"", "\"enterprise\"")).subscriptionTier, SubscriptionTier::enterprise);
-    EXPECT_EQ(failure<User>(user("null", "\"pro\"")).kind(), DecodingError::Kind::valueNotFound);
-    EXPECT_EQ(failure<User>(user("3", "\"pro\"")).kind(), DecodingError::Kind::typeMismatch);
-    EXPECT_EQ(failure<User>(R"({"id":"u","email":"e","is_active":true,"is_verified":true,"subscription_tier":"pro"})")
+    EXPECT_EQ(decodeFailure<User>(user("null", "\"pro\"")).kind(), DecodingError::Kind::valueNotFound);
+    EXPECT_EQ(decodeFailure<User>(user("3", "\"pro\"")).kind(), DecodingError::Kind::typeMismatch);
+    EXPECT_EQ(decodeFailure<User>(R"({"id":"u","email":"e","is_active":true,"is_verified":true,"subscription_tier":"pro"})")
                   .path(),
               "role");
-    EXPECT_EQ(failure<User>(R"({"id":"u","email":"e","role":"admin","is_verified":true,"subscription_tier":"pro"})")
+    EXPECT_EQ(decodeFailure<User>(R"({"id":"u","email":"e","role":"admin","is_verified":true,"subscription_tier":"pro"})")
                   .path(),
               "is_active");
 
@@ -225,7 +211,7 @@ TEST(User, RolesAndTiersFallBackOnlyForStrings)
 
     QByteArray badDate = user("\"admin\"", "\"pro\"");
     badDate.insert(badDate.size() - 1, R"(,"created_at":"soon")");
-    const DecodingError e = failure<User>(badDate);
+    const DecodingError e = decodeFailure<User>(badDate);
     EXPECT_EQ(e.message(), "Cannot decode date: soon");
     User verified = u;
     verified.isVerified = true;
@@ -236,12 +222,12 @@ TEST(Message, RoleHasNoFallbackAndOptionalsStayOut)
 {
     EXPECT_EQ(decode<Message>(R"({"id":"m","role":"assistant","content":"hi"})"),
               (Message{"m", Message::Role::assistant, "hi", std::nullopt}));
-    EXPECT_EQ(failure<Message>(R"({"id":"m","role":"tool","content":"hi"})").kind(), DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(decodeFailure<Message>(R"({"id":"m","role":"tool","content":"hi"})").kind(), DecodingError::Kind::dataCorrupted);
     EXPECT_EQ(encode(Message{"m", Message::Role::system, "x", utc("2024-03-05T10:00:00")}),
               R"({"id":"m","role":"system","content":"x","created_at":"2024-03-05T10:00:00Z"})");
     EXPECT_NE((Message{"m", Message::Role::user, "a", {}}), (Message{"m", Message::Role::user, "b", {}}));
 
-    EXPECT_EQ(failure<ChatRequest>(R"({"query":"q"})").path(), "stream");
+    EXPECT_EQ(decodeFailure<ChatRequest>(R"({"query":"q"})").path(), "stream");
     EXPECT_EQ(decode<ChatRequest>(R"({"query":"q","stream":false})"), (ChatRequest{"q", {}, {}, false}));
     EXPECT_EQ(encode(ChatRequest{"q", "d1", std::nullopt, true}), R"({"query":"q","deal_id":"d1","stream":true})");
 }
@@ -289,7 +275,7 @@ TEST(Conversation, DetailListsAreStrict)
          "messages[0].search_suggestions[1]"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(failure<ConversationDetail>(detail(c.turns)).path(), QString::fromLatin1(c.path)) << c.turns;
+        EXPECT_EQ(decodeFailure<ConversationDetail>(detail(c.turns)).path(), QString::fromLatin1(c.path)) << c.turns;
 
     EXPECT_EQ(encode(ConversationTurn{3, "q", {}, "2024-03-01T09:30:00", {}, {}, {}}),
               R"({"turn":3,"query":"q","timestamp":"2024-03-01T09:30:00"})");

@@ -170,6 +170,26 @@ TEST_F(AuthModelTest, SignOutAndExpiryEndTheSessionEvenWithoutACallback)
     EXPECT_FALSE(service->isAuthenticated());
 }
 
+// The teardown resets models whose next load meets the 401 at once (a sidebar restarting
+// a visible list): that expiry must not end the session again inside its own teardown.
+TEST_F(AuthModelTest, ExpiryReportedDuringTheTeardownDoesNotEndTheSessionAgain)
+{
+    int teardowns = 0;
+    model->setOnSessionEnded([this, &teardowns] {
+        ++teardowns;
+        model->sessionExpired();
+    });
+    signInFresh();
+    model->signOut();
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(model->state(), State::signedOut());
+
+    signInFresh();
+    model->sessionExpired();
+    EXPECT_EQ(teardowns, 2);
+    EXPECT_EQ(model->state(), State::failed(AuthModel::kSessionExpired));
+}
+
 TEST_F(AuthModelTest, SignOutThatLeavesTheTokenInTheKeyringTellsTheUserUntilTheNextSignIn)
 {
     signInFresh();

@@ -5,6 +5,7 @@
 #include "MarviskMac/LocalUnderwriting/DecisionArchive.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 #include "support/TestSupport.h"
+#include "support/DecimalLiteral.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,7 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 QByteArray readAll(const QString &path)
 {

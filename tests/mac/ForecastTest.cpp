@@ -1,5 +1,6 @@
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskMac/LocalUnderwriting/PEForecast.h"
+#include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,7 @@ using namespace mvk;
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 PEDataRoom workedRoom()
 {

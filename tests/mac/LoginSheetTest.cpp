@@ -4,7 +4,7 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
-#include "MarviskMac/Shell/WorkspacePlaceholderView.h"
+#include "MarviskMac/Workspace/WorkspaceView.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
 #include "ShellUiTestSupport.h"
@@ -28,7 +28,7 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
-        window.setCentralWidget(view = new WorkspacePlaceholderView(
+        window.setCentralWidget(view = new WorkspaceView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));
         commands = new MarviskCommands(app.get(), nullptr, {}, &window);
         window.show();
@@ -52,7 +52,7 @@ protected:
     standin::StandinServer server;
     std::unique_ptr<MacAppModel> app;
     QMainWindow window;
-    WorkspacePlaceholderView *view = nullptr;
+    WorkspaceView *view = nullptr;
     MarviskCommands *commands = nullptr;
     LoginSheet *sheet = nullptr;
     QStringList opened;

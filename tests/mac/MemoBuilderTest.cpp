@@ -1,4 +1,5 @@
 #include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
+#include "support/DecimalLiteral.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ using namespace mvk;
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 PELedgerRow row(qint64 physicalRow, qint64 year, const char *amount, bool consulting, const char *description)
 {

@@ -5,6 +5,7 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
 #include "support/TestSupport.h"
+#include "support/DecimalLiteral.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,7 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 void copyRoom(const QString &from, const QString &to)
 {

@@ -1,5 +1,6 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEFinding.h"
 #include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,7 @@ using namespace mvk;
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 PEDataRoom roomWith(const char *claim, std::initializer_list<std::tuple<qint64, const char *, const char *>> rows)
 {

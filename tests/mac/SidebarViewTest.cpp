@@ -1,4 +1,5 @@
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
@@ -128,6 +129,25 @@ TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabl
     EXPECT_EQ(f.rowOf(Kind::showMore, northwind), -1);
     EXPECT_EQ(f.list(northwind)->conversations().size(), 57);
     EXPECT_EQ(f.server.requestsTo(QStringLiteral("/api/adk/conversations/d-northwind")).size(), 2);
+}
+
+// The teardown resets the lists while the deals are still shown: the sidebar must not
+// restart a first load that can only meet the 401 (it would restart it again on its failure).
+TEST(SidebarView, SigningOutWithAnUnfoldedDealOnScreenStartsNoLoad)
+{
+    SidebarFixture f;
+    test::run(f.app->start());
+    const QString northwind = QStringLiteral("d-northwind");
+    f.show();
+    ASSERT_TRUE(test::spinUntil([&] { return f.list(northwind)->hasLoaded(); }));
+    const QString path = QStringLiteral("/api/adk/conversations/d-northwind");
+    const qsizetype asked = f.server.requestsTo(path).size();
+
+    f.app->auth()->signOut();
+    EXPECT_EQ(f.app->auth()->state().kind(), AuthModel::State::Kind::signedOut);
+    EXPECT_TRUE(f.app->deals()->deals().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.server.requestsTo(path).size(), asked);
 }
 
 TEST(SidebarView, FoldingAndChoosingDeals)

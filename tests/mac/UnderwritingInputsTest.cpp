@@ -2,6 +2,7 @@
 #include "MarviskMac/LocalUnderwriting/Disposition.h"
 #include "MarviskMac/LocalUnderwriting/PELocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/ScenarioFields.h"
+#include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-Decimal d(const char *text)
-{
-    return *Decimal::fromString(QString::fromLatin1(text));
-}
+using test::d;
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kGerman(QLocale::German, QLocale::Germany);

@@ -1,6 +1,7 @@
 #pragma once
-// A token store in memory for the failure paths a real keyring will not produce on
-// demand: no keyring (save refused), a refused delete, a locked collection (read fails).
+// A token store in memory: for the failure paths a real keyring will not produce on
+// demand (no keyring: save refused; a refused delete; a locked collection: read fails),
+// and wherever a test counts how often the keyring was asked.
 #include "MarviskKit/Session/KeychainError.h"
 #include "MarviskKit/Session/TokenStoring.h"
 
@@ -18,6 +19,7 @@ public:
     bool refuseSave = false;
     bool refuseDelete = false;
     int saves = 0;
+    int reads = 0;
     int deletes = 0;
     // While set, a read waits until the test finishes this promise, then answers with what
     // was stored when it began: a keyring that is slow to unlock.
@@ -34,6 +36,7 @@ public:
     }
     QCoro::Task<std::optional<QString>> retrieveToken() override
     {
+        ++reads;
         // A copy: QCoro's co_return moves from any lvalue it is handed, members included.
         std::optional<QString> copy = stored;
         if (const std::shared_ptr<QPromise<void>> hold = readHold)
