@@ -57,10 +57,10 @@ TEST(MacUpdater, ADeclarationThatIsNoAllowedTextLeavesUpdatingOff)
 TEST(Appcast, ReadsVersionsFromElementsOrEnclosuresAndComparesThemAsNumbers)
 {
     const QByteArray feed = R"(<?xml version="1.0"?>
-<rss version="2.0" xmlns:sparkle="urn:x-appcast">
+<rss version="2.0" xmlns:ac="urn:x-appcast">
   <channel><title>Marvisk</title>
-    <item><title>1.9</title><sparkle:version>1.9</sparkle:version></item>
-    <item><title>1.10</title><enclosure url="https://marvisk.ai/a" sparkle:version="1.10.0" sparkle:shortVersionString="1.10"/></item>
+    <item><title>1.9</title><ac:version>1.9</ac:version></item>
+    <item><title>1.10</title><enclosure url="https://marvisk.ai/a" ac:version="1.10.0" ac:shortVersionString="1.10"/></item>
     <item><title>no version</title></item>
   </channel>
 </rss>)";
