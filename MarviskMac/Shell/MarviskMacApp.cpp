@@ -3,6 +3,7 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/FontConfigWarmup.h"
 #include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
@@ -92,6 +93,8 @@ QStringList absoluteArguments(const QStringList &arguments)
 
 int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 {
+    // Runs alongside the application's set-up and the instance check below.
+    FontConfigWarmup fontConfig;
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
     QCoreApplication::setApplicationName(QStringLiteral("Marvisk"));
@@ -131,6 +134,7 @@ int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
         break;
     }
 
+    fontConfig.wait();
     MarviskMacApp app(*choice.environment, build.declaredFeed);
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &app, [&app](const QStringList &arguments) {
         if (arguments.isEmpty())
