@@ -4,10 +4,11 @@
 #include "MarviskMac/Shell/CitedPageModelBase.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Shell/MacTheme.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +19,26 @@ namespace {
 
 const QString kWeb = QStringLiteral("web");
 
+// A plain-text label in a theme font and colour that follows theme changes.
+QLabel *label(const QString &text, const QFont &font, ThemeColor color, QWidget *parent, bool selectable = false)
+{
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    l->setWordWrap(true);
+    if (selectable)
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto apply = [l, color] {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
+        l->setPalette(p);
+    };
+    apply();
+    QObject::connect(&MacTheme::instance(), &MacTheme::changed, l, apply);
+    return l;
+}
+
 // The excerpt's rounded light box.
 class ExcerptBox : public QWidget
 {
@@ -27,11 +48,9 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 10, 12, 10);
-        auto *label = new ThemedLabel(text, MacTheme::font(ThemeFont::body), ThemeColor::text, this);
-        label->setObjectName(QStringLiteral("source-excerpt"));
-        label->setWordWrap(true);
-        label->setSelectable(true);
-        layout->addWidget(label);
+        QLabel *excerpt = label(text, MacTheme::font(ThemeFont::body), ThemeColor::text, this, true);
+        excerpt->setObjectName(QStringLiteral("source-excerpt"));
+        layout->addWidget(excerpt);
         connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
     }
 
@@ -147,10 +166,9 @@ void SourcePanel::refresh()
         delete item;
     }
     if (m_blocks.isEmpty()) {
-        auto *empty = new ThemedLabel(QStringLiteral("Select a source number or chip in an answer to see it here."),
-                                      MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, this);
+        QLabel *empty = label(QStringLiteral("Select a source number or chip in an answer to see it here."),
+                              MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, this);
         empty->setObjectName(QStringLiteral("source-panel-empty"));
-        empty->setWordWrap(true);
         m_stack->addWidget(empty);
     } else {
         for (int i = 0; i < m_blocks.size(); ++i)
@@ -172,30 +190,27 @@ QWidget *SourcePanel::makeBlock(const Block &block, int position)
     if (block.marker) {
         QFont font = MacTheme::font(ThemeFont::body);
         font.setWeight(QFont::DemiBold);
-        auto *marker = new ThemedLabel(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font,
-                                       ThemeColor::accentStrong, box);
+        QLabel *marker = label(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font, ThemeColor::accentStrong, box);
+        marker->setWordWrap(false);
         marker->setObjectName(QStringLiteral("source-marker"));
         title->addWidget(marker, 0, Qt::AlignTop);
     }
-    auto *name = new ThemedLabel(block.name, MacTheme::font(ThemeFont::bodyMedium), ThemeColor::text, box);
+    QLabel *name = label(block.name, MacTheme::font(ThemeFont::bodyMedium), ThemeColor::text, box, true);
     name->setObjectName(QStringLiteral("source-name"));
-    name->setWordWrap(true);
-    name->setSelectable(true);
     title->addWidget(name, 1, Qt::AlignTop);
     layout->addLayout(title);
 
     if (block.where) {
-        auto *where = new ThemedLabel(*block.where, MacTheme::font(ThemeFont::caption), ThemeColor::textSecondary, box);
+        QLabel *where = label(*block.where, MacTheme::font(ThemeFont::caption), ThemeColor::textSecondary, box,
+                              block.whereSelectable);
         where->setObjectName(QStringLiteral("source-where"));
-        where->setWordWrap(true);
-        where->setSelectable(block.whereSelectable);
         layout->addWidget(where);
     }
     if (block.excerpt) {
         layout->addWidget(new ExcerptBox(*block.excerpt, box));
     } else {
-        auto *none = new ThemedLabel(QStringLiteral("No excerpt was provided for this source."),
-                                     MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, box);
+        QLabel *none = label(QStringLiteral("No excerpt was provided for this source."),
+                             MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, box);
         none->setObjectName(QStringLiteral("source-no-excerpt"));
         layout->addWidget(none);
     }
