@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <qcorosignal.h>
 
 namespace mvk {
 namespace {
