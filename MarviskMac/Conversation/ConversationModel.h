@@ -19,6 +19,7 @@
 // messagesChanged), never copying or comparing the whole transcript.
 #include "MarviskKit/Async/Clock.h"
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Async/MonotonicClock.h"
 #include "MarviskKit/Async/Sleep.h"
 #include "MarviskMac/Conversation/ChatMessage.h"
 #include "MarviskMac/Conversation/ConversationRecords.h"
@@ -54,9 +55,7 @@ struct ConversationTiming
     std::chrono::milliseconds connectWait{5000};
     std::chrono::milliseconds connectCheck{50};
     Clock clock = systemClock(); // wall time: ages from a turn's startedAt
-    std::function<std::chrono::steady_clock::time_point()> monotonicClock = [] {
-        return std::chrono::steady_clock::now();
-    };
+    MonotonicClock monotonicClock = systemMonotonicClock();
     SleepFunction sleep = systemSleep(); // pauses on the monotonic clock
 };
 

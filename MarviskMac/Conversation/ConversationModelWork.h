@@ -1,7 +1,7 @@
 #pragma once
 // The private parts of ConversationModel shared by its source files.
 #include "MarviskMac/Conversation/ConversationModel.h"
-#include "MarviskMac/Conversation/ConversationTask.h"
+#include "MarviskKit/Async/TaskHandle.h"
 
 #include <QList>
 
