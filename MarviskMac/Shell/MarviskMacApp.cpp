@@ -1,5 +1,7 @@
 #include "MarviskMac/Shell/MarviskMacApp.h"
 
+#include "MarviskMac/Answers/SearchSuggestionsView.h"
+
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
@@ -93,6 +95,7 @@ QStringList absoluteArguments(const QStringList &arguments)
 
 int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 {
+    SearchSuggestionsView::prepareEngine();
     QApplication application(argc, argv);
     // Runs alongside the application's set-up and the instance check below; only once the
     // application object exists, whose constructor sets the locale.

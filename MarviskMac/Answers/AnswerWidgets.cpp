@@ -1,0 +1,79 @@
+#include "MarviskMac/Answers/AnswerWidgets.h"
+
+#include "MarviskMac/Widgets/ChipButtonStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace mvk {
+
+namespace {
+const char *const kColorProperty = "mvkThemeColor";
+
+void applyColor(QLabel *label)
+{
+    const auto color = static_cast<ThemeColor>(label->property(kColorProperty).toInt());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
+    p.setColor(QPalette::Text, MacTheme::instance().color(color));
+    label->setPalette(p);
+}
+} // namespace
+
+QFont answerFont(qreal designSize, QFont::Weight weight)
+{
+    QFont f = QApplication::font();
+    f.setPointSizeF(MacTheme::pointSize(designSize));
+    f.setWeight(weight);
+    return f;
+}
+
+QLabel *answerLabel(const QString &text, const QFont &font, ThemeColor color, QWidget *parent, bool selectable)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setWordWrap(true);
+    if (selectable)
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setProperty(kColorProperty, int(color));
+    applyColor(label);
+    QObject::connect(&MacTheme::instance(), &MacTheme::changed, label, [label] { applyColor(label); });
+    return label;
+}
+
+void setAnswerLabelColor(QLabel *label, ThemeColor color)
+{
+    label->setProperty(kColorProperty, int(color));
+    applyColor(label);
+}
+
+QPushButton *chipButton(const QString &title, const QString &identifier, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    QString text = title;
+    button->setText(text.replace(QLatin1Char('&'), QLatin1String("&&")));
+    button->setObjectName(identifier);
+    ChipButtonStyle::apply(button);
+    return button;
+}
+
+RoundedBox::RoundedBox(qreal radius, std::optional<ThemeColor> fill, std::optional<ThemeColor> outline,
+                       QWidget *parent)
+    : QWidget(parent), m_radius(radius), m_fill(fill), m_outline(outline)
+{
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void RoundedBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const MacTheme &theme = MacTheme::instance();
+    p.setPen(m_outline ? QPen(theme.color(*m_outline), 1) : QPen(Qt::NoPen));
+    p.setBrush(m_fill ? QBrush(theme.color(*m_fill)) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+}
+
+} // namespace mvk
