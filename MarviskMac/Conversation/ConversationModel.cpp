@@ -512,8 +512,11 @@ QCoro::Task<void> ConversationModel::runTurn(QString text, std::optional<QString
 
 QCoro::Task<QString> ConversationModel::ensureConversation(QString token, CancellationToken cancel)
 {
-    if (m_sessionId)
-        co_return *m_sessionId;
+    if (m_sessionId) {
+        // A copy: this QCoro moves what co_return names, and a member would be emptied.
+        const QString current = *m_sessionId;
+        co_return current;
+    }
     const std::shared_ptr<APIClient> api = m_apiClient;
     const Endpoint endpoint = Endpoint::conversationNew(dealId());
     const CreateConversationRequest body{dealId(), std::nullopt};
