@@ -204,7 +204,15 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
     const QString clientTurnId = body.contains("client_turn_id")
                                      ? body.value("client_turn_id").toString()
                                      : QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const SubmitScript script = m_submitScripts.isEmpty() ? SubmitScript{} : m_submitScripts.takeFirst();
+    // A dropped or unanswered submit stays so for its turn: the network layer sends a POST
+    // again by itself when a kept-alive connection closes before any answer.
+    SubmitScript script;
+    if (m_stickySubmits.contains(clientTurnId))
+        script = m_stickySubmits.value(clientTurnId);
+    else if (!m_submitScripts.isEmpty())
+        script = m_submitScripts.takeFirst();
+    if (script.response && script.response->status <= 0)
+        m_stickySubmits.insert(clientTurnId, script);
 
     QList<Turn> &turns = turnsOf(sessionId);
     // The same client turn id asked again is the same turn, not a second one.
