@@ -137,6 +137,10 @@ public:
     void resetForSessionEnd() override { cancelConversationWork(); }
     void setOnTurnSettled(std::function<void()> handler) override { m_onTurnSettled = std::move(handler); }
 
+    // One line of the event stream as its reader delivers it; ignored unless a question is
+    // in flight and not under recovery. The reader's entry (public for the benchmark).
+    void handleStreamEvent(const QString &line);
+
     // ---- pure helpers, public for their tests ----
     static QList<ChatMessage> historyTranscript(const ConversationDetail &detail);
     static QList<ChatMessage> historyMessages(const ConversationTurn &turn);
@@ -212,7 +216,6 @@ private:
     QCoro::Task<void> openAnswerStream(QString sessionId, QString token, qint64 generation, CancellationToken cancel);
     static QCoro::Task<void> followAnswerStream(QPointer<ConversationModel> self, std::shared_ptr<SSEClient> sse,
                                                 std::shared_ptr<HTTPRequest> request, CancellationToken cancel);
-    void handleStreamEvent(const QString &line);
     void applyFinalAnswer(const QString &text, const QList<AgentRuntimeCitation> &citations,
                           const QList<QString> &searchSuggestions);
     void appendAnswerText(const QString &piece);
