@@ -235,6 +235,52 @@ TEST(ConversationModel, ACreationThatAnswersAfterTheTurnStoppedDoesNotRepointThe
     EXPECT_TRUE(f.requests("/message/sync").isEmpty());
 }
 
+TEST(ConversationModel, TheWebToggleTravelsWithTheQuestionAndFollowsTheWorkspace)
+{
+    ConversationFixture f;
+    test::run(f.model->restoreLastConversation());
+    ASSERT_TRUE(spinUntil([&] { return f.model->webAvailable().has_value(); }));
+    EXPECT_EQ(f.model->webAvailable(), true);
+    EXPECT_FALSE(f.model->webEnabled());
+    f.model->setWebEnabled(true);
+    EXPECT_TRUE(f.model->webEnabled());
+    // The workspace withdraws web search while the question runs: the note, and the toggle off.
+    f.routes().setSettings(kSession, false, false);
+    test::run(f.ask(QStringLiteral("Peers' multiples?")));
+    EXPECT_EQ(f.lastSubmit().value("web_tools_enabled"), QJsonValue(true));
+    ASSERT_TRUE(spinUntil([&] { return f.model->webNote().has_value(); }));
+    EXPECT_EQ(f.model->webNote(), kWebUnavailable);
+    EXPECT_FALSE(f.model->webEnabled());
+    EXPECT_EQ(f.model->webChoice(), std::nullopt);
+    f.model->setWebEnabled(true);
+    EXPECT_FALSE(f.model->webEnabled());
+}
+
+TEST(ConversationModel, CancelledWorkIsDroppedAndACancelledRestoreIsTriedAgain)
+{
+    ConversationFixture f;
+    CancellationToken pane;
+    QCoro::Task<void> first = f.model->restoreLastConversation(pane);
+    pane.cancel();
+    ASSERT_TRUE(spinUntil([&] { return !f.model->isLoadingHistory(); }));
+    EXPECT_FALSE(f.model->hasLoadedHistory());
+    EXPECT_TRUE(f.model->messages().isEmpty());
+    test::run(f.model->restoreLastConversation());
+    EXPECT_TRUE(f.model->hasLoadedHistory());
+
+    f.routes().setHoldSubmits(true);
+    QCoro::Task<void> turn = f.ask(QStringLiteral("Still there?"));
+    ASSERT_TRUE(spinUntil([&] { return !f.requests("/message/sync").isEmpty(); }));
+    const QList<ChatMessage> before = f.model->messages();
+    f.model->cancelConversationWork();
+    f.routes().releaseSubmits();
+    spinUntil([&] { return false; }, 20);
+    // The owner's reset leaves the flags and transcript; the late answer changes nothing.
+    EXPECT_TRUE(f.model->isSending());
+    EXPECT_EQ(f.model->messages(), before);
+    EXPECT_EQ(f.settled, 0);
+}
+
 TEST(ConversationModel, TranscriptRules)
 {
     ConversationTurn t1{3, "Q3", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt};
