@@ -25,6 +25,7 @@
 #include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "MarviskMac/Conversation/TurnFailure.h"
+#include "MarviskKit/Transport/Endpoint.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 
 #include <QDateTime>
@@ -189,6 +190,12 @@ private:
     struct Work;
     enum class RecoveryOutcomeKind;
     struct RecoveryOutcome;
+
+    // The signed-in session's bearer token; throws the unauthorised noToken without one.
+    QString bearerToken() const;
+    // A GET with the bearer token and the default time-out, decoded as T. Reads the model
+    // only before its first suspension.
+    template <typename T> QCoro::Task<T> get(Endpoint endpoint, CancellationToken cancel);
 
     // History.
     QCoro::Task<void> restoreBody(CancellationToken load);
