@@ -10,7 +10,6 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
-#include "MarviskMac/Shell/PerDealRegistry.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -81,8 +80,6 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
         if (self)
             self->endSession();
     });
-
-    registerStandardPerDealModels(*this);
 }
 
 MacAppModel::~MacAppModel() = default;

@@ -52,8 +52,9 @@ public:
     static inline const QString kReadingPaneWidthKey = QStringLiteral("ai.marvisk.mac.readingPaneWidth");
     static inline const QString kLastDealKey = QStringLiteral("ai.marvisk.mac.lastDealID");
 
-    // Starts no request and no task. The standard model types are registered into their
-    // rows here (PerDealRegistry.cpp); `fileOpener` defaults to the desktop's opener.
+    // Starts no request and no task. Rows start without factories: the App layer registers
+    // the standard model types (App/PerDealRegistry.cpp); `fileOpener` defaults to the
+    // desktop's opener.
     MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClient> apiClient,
                 std::shared_ptr<AuthService> authService, std::shared_ptr<SSEClient> sseClient,
                 std::shared_ptr<UserDefaults> defaults, FileOpener fileOpener = {}, QObject *parent = nullptr);

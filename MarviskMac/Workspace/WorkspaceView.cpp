@@ -53,16 +53,15 @@ void setOverlayShadow(QWidget *widget, bool on)
     widget->setGraphicsEffect(shadow);
 }
 
-QWidget *placeholderPanel(PanelView view)
+} // namespace
+
+QWidget *WorkspaceView::placeholderPanel(PanelView view)
 {
-    // Stands in for a panel whose view has not been built yet.
     auto *label = new QLabel(panelTitle(view));
     label->setObjectName(QStringLiteral("panel-placeholder-") + panelRawValue(view));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-} // namespace
 
 WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, OpenWindow openWindow, QWidget *parent)
     : QWidget(parent), m_app(app), m_underwriting(underwriting), m_openWindow(std::move(openWindow))

@@ -48,6 +48,9 @@ public:
     WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, OpenWindow openWindow, QWidget *parent = nullptr);
     ~WorkspaceView() override;
 
+    // Stands in for a column panel whose view has not been built yet.
+    static QWidget *placeholderPanel(PanelView view);
+
     void setColumnPanelFactory(PanelFactory factory);
     void setReadingPanelFactory(PanelFactory factory);
     void setConversationPaneFactory(ConversationPaneFactory factory);

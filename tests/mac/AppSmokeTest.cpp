@@ -3,7 +3,7 @@
 // quits cleanly on SIGTERM.
 #include "MarviskKit/Session/KeychainManager.h"
 #include "MarviskMac/Shell/MacAppEnvironment.h"
-#include "MarviskMac/Shell/MarviskMacApp.h"
+#include "MarviskMac/App/MarviskMacApp.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
 #include "ShellUiTestSupport.h"

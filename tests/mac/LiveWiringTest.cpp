@@ -3,7 +3,7 @@
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Session/KeychainManager.h"
 #include "MarviskMac/Shell/AuthModel.h"
-#include "MarviskMac/Shell/LiveWiring.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "standin/StandinServer.h"

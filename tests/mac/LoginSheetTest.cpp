@@ -1,5 +1,5 @@
 #include "MarviskMac/Shell/AuthModel.h"
-#include "MarviskMac/Shell/LiveWiring.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"

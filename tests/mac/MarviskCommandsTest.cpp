@@ -1,6 +1,6 @@
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/Shell/LiveWiring.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "MarviskMac/Shell/MarviskCommands.h"

@@ -1,7 +1,7 @@
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/AuthModel.h"
-#include "MarviskMac/Shell/LiveWiring.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/SettingsView.h"

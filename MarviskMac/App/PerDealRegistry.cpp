@@ -1,4 +1,4 @@
-#include "MarviskMac/Shell/PerDealRegistry.h"
+#include "MarviskMac/App/PerDealRegistry.h"
 
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"

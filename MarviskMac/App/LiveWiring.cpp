@@ -1,4 +1,4 @@
-#include "MarviskMac/Shell/LiveWiring.h"
+#include "MarviskMac/App/LiveWiring.h"
 
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Session/AuthService.h"
@@ -7,6 +7,7 @@
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/SSEClient.h"
+#include "MarviskMac/App/PerDealRegistry.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
@@ -38,9 +39,11 @@ std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, cons
         std::make_shared<KeychainVoiceTurnRecoveryStore>(environment.voiceTurnKeychainService()));
     auto sse = std::make_shared<SSEClient>(noCacheSession());
     // placeholder: the file uploader (apiBaseURL, noCacheSession(), 300 s) lands with the documents issue.
-    return std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
-                                         makeDefaults(environment),
-                                         [](const QUrl &url) { QDesktopServices::openUrl(url); });
+    auto app = std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
+                                             makeDefaults(environment),
+                                             [](const QUrl &url) { QDesktopServices::openUrl(url); });
+    registerStandardPerDealModels(*app);
+    return app;
 }
 
 } // namespace mvk

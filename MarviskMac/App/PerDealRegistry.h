@@ -4,8 +4,8 @@ namespace mvk {
 
 class MacAppModel;
 
-// Called once by every root model's constructor; tests may replace a row afterwards with
-// MacAppModel::setPerDealFactory.
+// Called once on every root model right after it is built (makeLive, the tests' shell);
+// tests may replace a row afterwards with MacAppModel::setPerDealFactory.
 void registerStandardPerDealModels(MacAppModel &app);
 
 } // namespace mvk

@@ -1,10 +1,11 @@
-#include "MarviskMac/Shell/MarviskMacApp.h"
+#include "MarviskMac/App/MarviskMacApp.h"
 
+#include "MarviskMac/App/LiveWiring.h"
+#include "MarviskMac/App/PanelViewTable.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/FontConfigWarmup.h"
-#include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MacUpdater.h"
@@ -214,8 +215,9 @@ void MarviskMacApp::buildMainWindow()
     window->setWindowTitle(QStringLiteral("Marvisk"));
     window->setMinimumSize(760, 560);
     window->resize(1180, 760);
-    window->setCentralWidget(new WorkspaceView(
-        m_app, m_underwriting, [this](const QString &id) { openWindow(id); }, window));
+    auto *workspace = new WorkspaceView(m_app, m_underwriting, [this](const QString &id) { openWindow(id); }, window);
+    standardPanelViews().install(*workspace, *m_app);
+    window->setCentralWidget(workspace);
     m_commands = new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window);
     applyTint(window);
     centre(window);
