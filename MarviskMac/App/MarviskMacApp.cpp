@@ -14,6 +14,7 @@
 #include "MarviskMac/Shell/SingleInstance.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
+#include "MarviskMac/Widgets/WindowIds.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -139,11 +140,11 @@ int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
     MarviskMacApp app(*choice.environment, build.declaredFeed);
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &app, [&app](const QStringList &arguments) {
         if (arguments.isEmpty())
-            app.openWindow(mainWindowId);
+            app.openWindow(kMainWindowId);
         app.openArguments(arguments);
     });
     installQuitSignals(&app);
-    app.openWindow(mainWindowId);
+    app.openWindow(kMainWindowId);
     app.openArguments(documents);
     const int code = application.exec();
     qCInfo(lcApp) << "quit";
@@ -227,7 +228,7 @@ void MarviskMacApp::buildMainWindow()
 void MarviskMacApp::buildUnderwritingWindow()
 {
     auto *window = new QMainWindow;
-    window->setObjectName(underwritingWindowId);
+    window->setObjectName(kUnderwritingWindowId);
     window->setWindowTitle(QStringLiteral("Local underwriting"));
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
@@ -253,22 +254,22 @@ void MarviskMacApp::buildSettingsWindow()
 void MarviskMacApp::openWindow(const QString &id)
 {
     QWidget *window = nullptr;
-    if (id == mainWindowId) {
+    if (id == kMainWindowId) {
         if (!m_mainWindow)
             buildMainWindow();
         window = m_mainWindow;
-    } else if (id == underwritingWindowId) {
+    } else if (id == kUnderwritingWindowId) {
         if (!m_underwritingWindow)
             buildUnderwritingWindow();
         window = m_underwritingWindow;
-    } else if (id == settingsWindowId) {
+    } else if (id == kSettingsWindowId) {
         if (!m_settingsWindow)
             buildSettingsWindow();
         window = m_settingsWindow;
     }
     if (!window)
         return;
-    const bool firstShow = !window->isVisible() && id == mainWindowId && !m_mainWindowShown;
+    const bool firstShow = !window->isVisible() && id == kMainWindowId && !m_mainWindowShown;
     window->show();
     window->raise();
     window->activateWindow();
@@ -276,7 +277,7 @@ void MarviskMacApp::openWindow(const QString &id)
         m_mainWindowShown = true;
         qCInfo(lcApp) << "main window shown";
     }
-    if (id == mainWindowId && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn)
+    if (id == kMainWindowId && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn)
         qCInfo(lcApp) << "signed in; main window shown";
 }
 
@@ -302,7 +303,7 @@ bool MarviskMacApp::openUnderwritingDocument(const QUrl &url)
     if (!isUnderwritingDocument(url))
         return false;
     qCInfo(lcApp) << "opening a case document";
-    openWindow(underwritingWindowId);
+    openWindow(kUnderwritingWindowId);
     // Left to run: the model shows whether the case could be read.
     m_underwriting->openUnderwritingURL(QUrl::fromLocalFile(cleanLocalPath(url)));
     return true;

@@ -32,10 +32,6 @@ class MarviskMacApp : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString mainWindowId = QStringLiteral("main");
-    static inline const QString underwritingWindowId = QStringLiteral("pe-qoe-demo");
-    static inline const QString settingsWindowId = QStringLiteral("settings");
-
     // What the build declares: its version and its update feed ("SUFeedURL").
     struct BuildInfo {
         QString version;

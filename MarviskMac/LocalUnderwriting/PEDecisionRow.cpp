@@ -9,7 +9,7 @@
 namespace mvk {
 
 PEDecisionRow::PEDecisionRow(const PEQoEDecision &decision, QWidget *parent)
-    : PETintedButton(12, parent), m_decision(decision), m_cell(new PEAmountCell(QStringLiteral("Adopted EBITDA")))
+    : TintedButton(12, parent), m_decision(decision), m_cell(new PEAmountCell(QStringLiteral("Adopted EBITDA")))
 {
     setObjectName(QStringLiteral("decision-row-") + decision.id.toString(QUuid::WithoutBraces).toUpper());
     setThemeTextColor(this, ThemeColor::accentStrong); // the caption keeps its own shade

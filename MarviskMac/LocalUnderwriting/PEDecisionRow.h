@@ -1,13 +1,13 @@
 #pragma once
 // One adopted decision as a tinted row button that opens its receipt.
 #include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
-#include "MarviskMac/LocalUnderwriting/PETintedButton.h"
+#include "MarviskMac/Widgets/TintedButton.h"
 
 namespace mvk {
 
 class PEAmountCell;
 
-class PEDecisionRow : public PETintedButton
+class PEDecisionRow : public TintedButton
 {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "MarviskMac/LocalUnderwriting/PEFindingPane.h"
 
 #include "MarviskMac/LocalUnderwriting/PEConsultingEntriesPane.h"
-#include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 
 #include <QHideEvent>
@@ -13,7 +13,7 @@ PEFindingPane::PEFindingPane(QWidget *parent)
     : QWidget(parent), m_recommendation(selectableLabel(QString(), MacTheme::font(ThemeFont::bodyMedium))),
       m_recurrence(selectableLabel(QString(), MacTheme::font(ThemeFont::body))),
       m_tieOut(selectableLabel(QString(), MacTheme::font(ThemeFont::body))), m_entries(new PEConsultingEntriesPane),
-      m_entriesGroup(new PEDisclosureGroup(QStringLiteral("Review consulting entries"), m_entries))
+      m_entriesGroup(new DisclosureGroup(QStringLiteral("Review consulting entries"), m_entries))
 {
     setObjectName(QStringLiteral("finding-section"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

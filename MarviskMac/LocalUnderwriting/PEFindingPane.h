@@ -9,7 +9,7 @@ class QLabel;
 namespace mvk {
 
 class PEConsultingEntriesPane;
-class PEDisclosureGroup;
+class DisclosureGroup;
 
 class PEFindingPane : public QWidget
 {
@@ -18,7 +18,7 @@ public:
     explicit PEFindingPane(QWidget *parent = nullptr);
     void setFinding(const PEQoEFinding &finding, const PEDataRoom &room);
     void refreshLocale();
-    PEDisclosureGroup *entriesGroup() const { return m_entriesGroup; }
+    DisclosureGroup *entriesGroup() const { return m_entriesGroup; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,7 +29,7 @@ private:
     QLabel *m_recurrence;
     QLabel *m_tieOut;
     PEConsultingEntriesPane *m_entries;
-    PEDisclosureGroup *m_entriesGroup;
+    DisclosureGroup *m_entriesGroup;
 };
 
 } // namespace mvk

@@ -1,7 +1,7 @@
 #include "MarviskMac/LocalUnderwriting/PEForecastPane.h"
 
 #include "MarviskMac/LocalUnderwriting/PECaseCardPane.h"
-#include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/PEOperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
@@ -88,7 +88,7 @@ PEForecastPane::PEForecastPane(PEQoEDemoModel *model, PEDataRoom room, PEQoEDeci
     auto *assumptionsColumn = new QVBoxLayout(assumptions);
     assumptionsColumn->setContentsMargins(0, 5, 0, 0);
     assumptionsColumn->addWidget(selectableLabel(kModelAssumptions, MacTheme::font(ThemeFont::body)));
-    column->addWidget(new PEDisclosureGroup(QStringLiteral("Model assumptions"), assumptions));
+    column->addWidget(new DisclosureGroup(QStringLiteral("Model assumptions"), assumptions));
 
     for (QLineEdit *field : {m_growth, m_expense, m_price})
         connect(field, &QLineEdit::textEdited, this, &PEForecastPane::edited);

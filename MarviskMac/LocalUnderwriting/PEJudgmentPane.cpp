@@ -2,7 +2,7 @@
 
 #include "MarviskMac/LocalUnderwriting/PELocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 
@@ -29,7 +29,7 @@ QStringList dispositionLabels()
 
 PEJudgmentPane::PEJudgmentPane(PEQoEDemoModel *model, QWidget *parent)
     : QWidget(parent), m_model(model),
-      m_picker(new PESegmentedPicker(QStringLiteral("Consulting add-back"), dispositionLabels())),
+      m_picker(new SegmentedPicker(QStringLiteral("Consulting add-back"), dispositionLabels())),
       m_amount(new QLineEdit), m_rationale(new QPlainTextEdit),
       m_adopt(new MacPrimaryButton(QStringLiteral("Adopt adjustment"))),
       m_preview(plainLabel(QString(), MacTheme::font(ThemeFont::body)))
@@ -61,7 +61,7 @@ PEJudgmentPane::PEJudgmentPane(PEQoEDemoModel *model, QWidget *parent)
     actions->addStretch(1);
     column->addLayout(actions);
 
-    connect(m_picker, &PESegmentedPicker::activated, this,
+    connect(m_picker, &SegmentedPicker::activated, this,
             [this](int index) { setDisposition(allDispositions().value(index, Disposition::reject)); });
     connect(m_amount, &QLineEdit::textChanged, this, &PEJudgmentPane::refresh);
     connect(m_rationale, &QPlainTextEdit::textChanged, this, [this] {

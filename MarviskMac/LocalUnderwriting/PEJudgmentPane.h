@@ -15,7 +15,7 @@ class QPushButton;
 namespace mvk {
 
 class PEQoEDemoModel;
-class PESegmentedPicker;
+class SegmentedPicker;
 
 class PEJudgmentPane : public QWidget
 {
@@ -36,7 +36,7 @@ public:
     QPlainTextEdit *rationaleField() const { return m_rationale; }
     QPushButton *adoptButton() const { return m_adopt; }
     QLabel *preview() const { return m_preview; }
-    PESegmentedPicker *picker() const { return m_picker; }
+    SegmentedPicker *picker() const { return m_picker; }
 
 Q_SIGNALS:
     // The model took the adoption (a new decision or the same as the one in force).
@@ -51,7 +51,7 @@ private:
 
     QPointer<PEQoEDemoModel> m_model;
     Disposition m_disposition = Disposition::reject;
-    PESegmentedPicker *m_picker;
+    SegmentedPicker *m_picker;
     QLineEdit *m_amount;
     QPlainTextEdit *m_rationale;
     QPushButton *m_adopt;

@@ -2,13 +2,13 @@
 
 #include "MarviskMac/LocalUnderwriting/PEDecisionReceiptPane.h"
 #include "MarviskMac/LocalUnderwriting/PEDecisionRow.h"
-#include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/PEDropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/PEEbitdaBridgeRow.h"
 #include "MarviskMac/LocalUnderwriting/PEFindingPane.h"
 #include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
 #include "MarviskMac/Shell/Hairline.h"
@@ -130,11 +130,11 @@ void PEQoEDemoView::buildLayout()
     m_summary->setObjectName(QStringLiteral("case-summary"));
     setThemeTextColor(m_summary, ThemeColor::textSecondary);
     caseColumn->addWidget(m_summary);
-    m_workspace = new PESegmentedPicker(QStringLiteral("Workspace"),
+    m_workspace = new SegmentedPicker(QStringLiteral("Workspace"),
                                         {QStringLiteral("Quality of earnings"), QStringLiteral("Forecast and IC memo")});
     m_workspace->setObjectName(QStringLiteral("workspace-picker"));
     caseColumn->addWidget(m_workspace);
-    connect(m_workspace, &PESegmentedPicker::activated, this, [this](int index) { setShowsUnderwriting(index == 1); });
+    connect(m_workspace, &SegmentedPicker::activated, this, [this](int index) { setShowsUnderwriting(index == 1); });
 
     m_underwritingHost = new QWidget;
     auto *hostLayout = new QVBoxLayout(m_underwritingHost);
@@ -162,7 +162,7 @@ void PEQoEDemoView::buildLayout()
     m_priorRows = new QVBoxLayout(priorContent);
     m_priorRows->setContentsMargins(0, 0, 0, 0);
     m_priorRows->setSpacing(10);
-    m_priorGroup = new PEDisclosureGroup(QString(), priorContent);
+    m_priorGroup = new DisclosureGroup(QString(), priorContent);
     m_priorGroup->setObjectName(QStringLiteral("prior-decisions"));
     review->addWidget(m_priorGroup);
     m_revise = new QPushButton(QStringLiteral("Revise judgment…"));

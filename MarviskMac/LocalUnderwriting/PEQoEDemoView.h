@@ -25,13 +25,13 @@ namespace mvk {
 
 class PEDecisionReceiptPane;
 class PEDecisionRow;
-class PEDisclosureGroup;
+class DisclosureGroup;
 class PEDropZonePane;
 class PEEbitdaBridgeRow;
 class PEFindingPane;
 class PEJudgmentPane;
 class PEQoEDemoModel;
-class PESegmentedPicker;
+class SegmentedPicker;
 class PEWarningLine;
 class SheetOverlay;
 
@@ -67,12 +67,12 @@ public:
     PEUnderwritingView *underwritingView() const { return m_underwriting; }
     PEJudgmentPane *judgmentPane() const { return m_judgment; }
     PEDecisionReceiptPane *receiptPane() const { return m_receipt; }
-    PEDisclosureGroup *priorDecisions() const { return m_priorGroup; }
+    DisclosureGroup *priorDecisions() const { return m_priorGroup; }
     QList<PEDecisionRow *> priorDecisionRows() const;
     PEDecisionRow *decisionInForceRow() const { return m_inForceRow; }
     PEDropZonePane *fullDropZone() const { return m_fullDrop; }
     PEDropZonePane *compactDropZone() const { return m_compactDrop; }
-    PESegmentedPicker *workspacePicker() const { return m_workspace; }
+    SegmentedPicker *workspacePicker() const { return m_workspace; }
     PEWarningLine *errorLine() const { return m_errorLine; }
 
 protected:
@@ -104,7 +104,7 @@ private:
     PEDropZonePane *m_fullDrop = nullptr;
     QWidget *m_caseContent = nullptr;
     QLabel *m_summary = nullptr;
-    PESegmentedPicker *m_workspace = nullptr;
+    SegmentedPicker *m_workspace = nullptr;
     QWidget *m_underwritingHost = nullptr;
     PEUnderwritingView *m_underwriting = nullptr;
     QWidget *m_review = nullptr;
@@ -113,7 +113,7 @@ private:
     PEFindingPane *m_finding = nullptr;
     QVBoxLayout *m_inForceHost = nullptr;
     PEDecisionRow *m_inForceRow = nullptr;
-    PEDisclosureGroup *m_priorGroup = nullptr;
+    DisclosureGroup *m_priorGroup = nullptr;
     QVBoxLayout *m_priorRows = nullptr;
     QList<QUuid> m_priorShown;
     QPushButton *m_revise = nullptr;

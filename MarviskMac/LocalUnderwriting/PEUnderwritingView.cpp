@@ -6,8 +6,8 @@
 #include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
 #include "MarviskMac/LocalUnderwriting/PEMemoPane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
-#include "MarviskMac/LocalUnderwriting/PETintedButton.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
+#include "MarviskMac/Widgets/TintedButton.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
 
@@ -34,9 +34,9 @@ QString PEUnderwritingView::identityFor(const PEQoEDemoModel &model)
 }
 
 PEUnderwritingView::PEUnderwritingView(Setup setup, QWidget *parent)
-    : QWidget(parent), m_setup(std::move(setup)), m_decisionButton(new PETintedButton(14)),
+    : QWidget(parent), m_setup(std::move(setup)), m_decisionButton(new TintedButton(14)),
       m_adoptedEBITDA(plainLabel(QString(), serifFont(22))),
-      m_picker(new PESegmentedPicker(QStringLiteral("Deliverable"),
+      m_picker(new SegmentedPicker(QStringLiteral("Deliverable"),
                                      {QStringLiteral("Downside forecast"), QStringLiteral("IC memo")})),
       m_forecast(new PEForecastPane(m_setup.model, m_setup.room, m_setup.decision)), m_memo(new PEMemoPane),
       m_exportLine(new PEWarningLine)
@@ -84,7 +84,7 @@ PEUnderwritingView::PEUnderwritingView(Setup setup, QWidget *parent)
         if (m_setup.showEvidence)
             m_setup.showEvidence();
     });
-    connect(m_picker, &PESegmentedPicker::activated, this,
+    connect(m_picker, &SegmentedPicker::activated, this,
             [this](int index) { setTab(index == 1 ? Tab::memo : Tab::forecast); });
     connect(m_forecast, &PEForecastPane::edited, this, &PEUnderwritingView::refreshForecast);
     connect(m_forecast, &PEForecastPane::restoreDownside, this,

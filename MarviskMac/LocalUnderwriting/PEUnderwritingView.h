@@ -24,8 +24,8 @@ namespace mvk {
 class PEForecastPane;
 class PEMemoPane;
 class PEQoEDemoModel;
-class PESegmentedPicker;
-class PETintedButton;
+class SegmentedPicker;
+class TintedButton;
 class PEWarningLine;
 
 class PEUnderwritingView : public QWidget
@@ -71,8 +71,8 @@ public:
 
     PEForecastPane *forecastPane() const { return m_forecast; }
     PEMemoPane *memoPane() const { return m_memo; }
-    PETintedButton *decisionButton() const { return m_decisionButton; }
-    PESegmentedPicker *deliverablePicker() const { return m_picker; }
+    TintedButton *decisionButton() const { return m_decisionButton; }
+    SegmentedPicker *deliverablePicker() const { return m_picker; }
     PEWarningLine *exportErrorLine() const { return m_exportLine; }
 
 protected:
@@ -100,9 +100,9 @@ private:
     std::optional<PEInvestmentMemo> m_builtMemo;
     ScenarioFieldReader m_reader;
 
-    PETintedButton *m_decisionButton;
+    TintedButton *m_decisionButton;
     QLabel *m_adoptedEBITDA;
-    PESegmentedPicker *m_picker;
+    SegmentedPicker *m_picker;
     PEForecastPane *m_forecast;
     PEMemoPane *m_memo;
     PEWarningLine *m_exportLine;

@@ -15,6 +15,7 @@
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -238,6 +239,7 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
     m_empty->setObjectName(QStringLiteral("sidebar-deals-empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setFont(MacTheme::font(ThemeFont::caption));
+    setThemeTextColor(m_empty, ThemeColor::textMuted);
 
     stack->addWidget(new Hairline(false, this));
     m_footer = new AccountFooter(this);
@@ -280,9 +282,6 @@ void SidebarView::updateListState()
     const DealsModel *deals = m_app->deals();
     m_spinner->setVisible(deals->isLoading() && deals->deals().isEmpty());
     m_empty->setVisible(!m_spinner->isVisibleTo(m_list) && deals->hasLoaded() && deals->deals().isEmpty());
-    QPalette p = m_empty->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
-    m_empty->setPalette(p);
     placeListState();
 }
 

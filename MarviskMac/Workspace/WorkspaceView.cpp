@@ -18,10 +18,11 @@
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/TopBar.h"
+#include "MarviskMac/Widgets/DropShadow.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -44,13 +45,8 @@ void setOverlayShadow(QWidget *widget, bool on)
         widget->setGraphicsEffect(nullptr);
         return;
     }
-    if (qobject_cast<QGraphicsDropShadowEffect *>(widget->graphicsEffect()))
-        return;
-    auto *shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, qRound(0.18 * 255)));
-    shadow->setBlurRadius(24);
-    shadow->setOffset(-6, 0);
-    widget->setGraphicsEffect(shadow);
+    if (!hasDropShadow(widget))
+        setDropShadow(widget, 0.18, 24, QPointF(-6, 0));
 }
 
 } // namespace
@@ -100,6 +96,8 @@ WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, Ope
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setContentsMargins(12, 6, 12, 6);
+    setThemeBackground(m_notice, ThemeColor::surface);
+    setThemeTextColor(m_notice, ThemeColor::text);
     m_notice->setAutoFillBackground(true);
     m_notice->hide();
 
@@ -370,10 +368,6 @@ QCoro::Task<void> WorkspaceView::openCase(QUrl url)
 void WorkspaceView::showNotice(const QString &text)
 {
     m_notice->setText(text);
-    QPalette p = m_notice->palette();
-    p.setColor(QPalette::Window, MacTheme::instance().color(ThemeColor::surface));
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::text));
-    m_notice->setPalette(p);
     m_notice->adjustSize();
     m_notice->show();
     m_notice->raise();

@@ -16,7 +16,6 @@
 #include <functional>
 
 class QFileDialog;
-class QGraphicsDropShadowEffect;
 class QLabel;
 
 namespace mvk {

@@ -1,10 +1,10 @@
 // The "Local underwriting" window over the sample data room and case package.
 #include "MarviskMac/LocalUnderwriting/PEDecisionReceiptPane.h"
 #include "MarviskMac/LocalUnderwriting/PEDecisionRow.h"
-#include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/PEDropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
 #include "UnderwritingWindowFixture.h"
 
@@ -367,7 +367,7 @@ TEST_F(UnderwritingWindowTest, TheFindingListsEveryConsultingEntryInLedgerOrder)
         texts.append(label->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("ledger.csv · row 4"), QStringLiteral("$210,000"),
                                   QStringLiteral("FY 2022 · Procurement program, phase one")}));
-    for (PEDisclosureGroup *group : window.findChildren<PEDisclosureGroup *>()) {
+    for (DisclosureGroup *group : window.findChildren<DisclosureGroup *>()) {
         if (group->title() == QStringLiteral("Review consulting entries")) {
             EXPECT_FALSE(group->isExpanded()); // closed at first
         }

@@ -5,7 +5,7 @@
 #include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
 #include "MarviskMac/LocalUnderwriting/PEMemoPane.h"
 #include "MarviskMac/LocalUnderwriting/PEOperatingCasePane.h"
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/PEUnderwritingView.h"
 #include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
 #include "UnderwritingWindowFixture.h"

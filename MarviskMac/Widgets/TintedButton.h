@@ -7,12 +7,12 @@ class QHBoxLayout;
 
 namespace mvk {
 
-class PETintedButton : public QAbstractButton
+class TintedButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     // `inset`: the content's padding on every side.
-    explicit PETintedButton(int inset, QWidget *parent = nullptr);
+    explicit TintedButton(int inset, QWidget *parent = nullptr);
     QHBoxLayout *row() const { return m_row; }
     // Makes a child part of the button: clicks fall through to it.
     void addContent(QWidget *child, int stretch = 0, Qt::Alignment alignment = {});

@@ -1,6 +1,6 @@
-#include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 
-#include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 
 namespace mvk {
 
-PESegmentedPicker::PESegmentedPicker(const QString &title, const QStringList &segments, QWidget *parent)
+SegmentedPicker::SegmentedPicker(const QString &title, const QStringList &segments, QWidget *parent)
     : QWidget(parent), m_group(new QButtonGroup(this))
 {
     setAccessibleName(title);
@@ -30,21 +30,21 @@ PESegmentedPicker::PESegmentedPicker(const QString &title, const QStringList &se
         first->setChecked(true);
     row->addLayout(segmentsRow);
     row->addStretch(1);
-    connect(m_group, &QButtonGroup::idClicked, this, &PESegmentedPicker::activated);
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::activated);
 }
 
-int PESegmentedPicker::currentIndex() const
+int SegmentedPicker::currentIndex() const
 {
     return m_group->checkedId();
 }
 
-void PESegmentedPicker::setCurrentIndex(int index)
+void SegmentedPicker::setCurrentIndex(int index)
 {
     if (QAbstractButton *button = m_group->button(index))
         button->setChecked(true);
 }
 
-QAbstractButton *PESegmentedPicker::segment(int index) const
+QAbstractButton *SegmentedPicker::segment(int index) const
 {
     return m_group->button(index);
 }

@@ -1,4 +1,4 @@
-#include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 
 #include "MarviskMac/Shell/MacTheme.h"
 
@@ -7,7 +7,7 @@
 
 namespace mvk {
 
-PEDisclosureGroup::PEDisclosureGroup(const QString &title, QWidget *content, QWidget *parent)
+DisclosureGroup::DisclosureGroup(const QString &title, QWidget *content, QWidget *parent)
     : QWidget(parent), m_toggle(new QToolButton(this)), m_content(content)
 {
     m_toggle->setCheckable(true);
@@ -23,26 +23,26 @@ PEDisclosureGroup::PEDisclosureGroup(const QString &title, QWidget *content, QWi
     column->addWidget(m_toggle, 0, Qt::AlignLeft);
     column->addWidget(m_content);
     m_content->setVisible(false);
-    connect(m_toggle, &QToolButton::toggled, this, &PEDisclosureGroup::setExpanded);
+    connect(m_toggle, &QToolButton::toggled, this, &DisclosureGroup::setExpanded);
 }
 
-void PEDisclosureGroup::setTitle(const QString &title)
+void DisclosureGroup::setTitle(const QString &title)
 {
     m_toggle->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_toggle->setAccessibleName(title);
 }
 
-QString PEDisclosureGroup::title() const
+QString DisclosureGroup::title() const
 {
     return m_toggle->accessibleName();
 }
 
-bool PEDisclosureGroup::isExpanded() const
+bool DisclosureGroup::isExpanded() const
 {
     return m_toggle->isChecked();
 }
 
-void PEDisclosureGroup::setExpanded(bool expanded)
+void DisclosureGroup::setExpanded(bool expanded)
 {
     m_toggle->setChecked(expanded);
     m_toggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);

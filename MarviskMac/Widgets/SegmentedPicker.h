@@ -7,11 +7,11 @@ class QButtonGroup;
 
 namespace mvk {
 
-class PESegmentedPicker : public QWidget
+class SegmentedPicker : public QWidget
 {
     Q_OBJECT
 public:
-    PESegmentedPicker(const QString &title, const QStringList &segments, QWidget *parent = nullptr);
+    SegmentedPicker(const QString &title, const QStringList &segments, QWidget *parent = nullptr);
 
     int currentIndex() const;
     void setCurrentIndex(int index); // silent

@@ -6,11 +6,11 @@ class QToolButton;
 
 namespace mvk {
 
-class PEDisclosureGroup : public QWidget
+class DisclosureGroup : public QWidget
 {
     Q_OBJECT
 public:
-    PEDisclosureGroup(const QString &title, QWidget *content, QWidget *parent = nullptr);
+    DisclosureGroup(const QString &title, QWidget *content, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
     QString title() const;

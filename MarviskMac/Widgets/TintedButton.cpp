@@ -1,13 +1,13 @@
-#include "MarviskMac/LocalUnderwriting/PETintedButton.h"
+#include "MarviskMac/Widgets/TintedButton.h"
 
-#include "MarviskMac/LocalUnderwriting/PEUnderwritingStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace mvk {
 
-PETintedButton::PETintedButton(int inset, QWidget *parent) : QAbstractButton(parent), m_row(new QHBoxLayout(this))
+TintedButton::TintedButton(int inset, QWidget *parent) : QAbstractButton(parent), m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(inset, inset, inset, inset);
     setCursor(Qt::PointingHandCursor);
@@ -16,23 +16,23 @@ PETintedButton::PETintedButton(int inset, QWidget *parent) : QAbstractButton(par
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
-void PETintedButton::addContent(QWidget *child, int stretch, Qt::Alignment alignment)
+void TintedButton::addContent(QWidget *child, int stretch, Qt::Alignment alignment)
 {
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_row->addWidget(child, stretch, alignment);
 }
 
-QSize PETintedButton::sizeHint() const
+QSize TintedButton::sizeHint() const
 {
     return m_row->sizeHint();
 }
 
-QSize PETintedButton::minimumSizeHint() const
+QSize TintedButton::minimumSizeHint() const
 {
     return m_row->minimumSize();
 }
 
-void PETintedButton::paintEvent(QPaintEvent *)
+void TintedButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
