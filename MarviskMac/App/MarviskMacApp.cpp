@@ -3,7 +3,7 @@
 #include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/App/PanelViewTable.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
+#include "MarviskMac/LocalUnderwriting/Views/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/FontConfigWarmup.h"
 #include "MarviskMac/Shell/MacAppModel.h"

@@ -1,9 +1,9 @@
 #include "MarviskKit/Coding/DecodingError.h"
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/LocalUnderwriting/CaseStore.h"
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
-#include "MarviskMac/LocalUnderwriting/DecisionArchive.h"
-#include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/LocalUnderwriting/Case/CaseStore.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/DecisionArchive.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "support/TestSupport.h"
 #include "support/DecimalLiteral.h"
 

@@ -1,6 +1,6 @@
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
-#include "MarviskMac/LocalUnderwriting/FileHandle.h"
-#include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/FileHandle.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "MarviskKit/Coding/JSONCoding.h"
-#include "MarviskMac/LocalUnderwriting/PEForecast.h"
+#include "MarviskMac/LocalUnderwriting/Case/PEForecast.h"
 #include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>

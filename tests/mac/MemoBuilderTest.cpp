@@ -1,4 +1,4 @@
-#include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
 #include "support/DecimalLiteral.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 
-#include "MarviskMac/LocalUnderwriting/PEMemoFormat.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoFormat.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

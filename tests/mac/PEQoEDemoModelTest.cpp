@@ -1,9 +1,9 @@
 #include "MarviskKit/Async/CancellationToken.h"
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
-#include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
-#include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "support/TestSupport.h"
 #include "support/DecimalLiteral.h"
 

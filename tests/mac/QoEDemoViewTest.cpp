@@ -1,11 +1,11 @@
 // The "Local underwriting" window over the sample data room and case package.
-#include "MarviskMac/LocalUnderwriting/PEDecisionReceiptPane.h"
-#include "MarviskMac/LocalUnderwriting/PEDecisionRow.h"
+#include "MarviskMac/LocalUnderwriting/Views/DecisionReceiptPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/DecisionRow.h"
 #include "MarviskMac/Widgets/DisclosureGroup.h"
-#include "MarviskMac/LocalUnderwriting/PEDropZonePane.h"
-#include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
+#include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
 #include "MarviskMac/Widgets/SegmentedPicker.h"
-#include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
+#include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
 #include "UnderwritingWindowFixture.h"
 
 #include <QDropEvent>
@@ -96,7 +96,7 @@ TEST_F(UnderwritingWindowTest, WithoutASavedCaseTheFullDropZoneStays)
 TEST_F(UnderwritingWindowTest, DropsAreTakenOnlyAsOneFileLocationWhileIdle)
 {
     PEQoEDemoView &window = makeView();
-    PEDropZonePane *zone = window.fullDropZone();
+    DropZonePane *zone = window.fullDropZone();
     const QString room = copyOfRoom(QStringLiteral("Room"));
 
     // A drag with locations lights the zone up until it leaves.
@@ -175,7 +175,7 @@ TEST_F(UnderwritingWindowTest, ACaseChangeResetsTheFormAndClosesTheReceipt)
     window.workspacePicker()->segment(0)->click();
     find<QPushButton>(QStringLiteral("revise-judgment"))->click();
     ASSERT_TRUE(window.isEditingDecision());
-    PEJudgmentPane *form = window.judgmentPane();
+    JudgmentPane *form = window.judgmentPane();
     EXPECT_TRUE(visible(form));
     form->picker()->segment(1)->click();
     type(form->amountField(), QStringLiteral("100000"));
@@ -214,7 +214,7 @@ TEST_F(UnderwritingWindowTest, PriorDecisionsAreListedNewestFirstAndOpenTheirOwn
     EXPECT_EQ(window.priorDecisions()->title(), QStringLiteral("Prior decisions (1)"));
 
     find<QPushButton>(QStringLiteral("revise-judgment"))->click();
-    PEJudgmentPane *form = window.judgmentPane();
+    JudgmentPane *form = window.judgmentPane();
     form->picker()->segment(2)->click(); // accept all
     form->rationaleField()->setPlainText(QStringLiteral("The claim is supported."));
     EXPECT_EQ(form->preview()->text(), QStringLiteral("Revised EBITDA  $9,600,000"));
@@ -224,7 +224,7 @@ TEST_F(UnderwritingWindowTest, PriorDecisionsAreListedNewestFirstAndOpenTheirOwn
 
     EXPECT_EQ(window.priorDecisions()->title(), QStringLiteral("Prior decisions (2)"));
     EXPECT_FALSE(window.priorDecisions()->isExpanded());
-    const QList<PEDecisionRow *> rows = window.priorDecisionRows();
+    const QList<DecisionRow *> rows = window.priorDecisionRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0)->decision().id, archived.at(1).id);
     EXPECT_EQ(rows.at(1)->decision().id, archived.at(0).id);
@@ -235,7 +235,7 @@ TEST_F(UnderwritingWindowTest, PriorDecisionsAreListedNewestFirstAndOpenTheirOwn
     rows.at(1)->click();
     ASSERT_TRUE(window.selectedReceipt().has_value());
     EXPECT_EQ(window.selectedReceipt()->id, archived.at(0).id);
-    PEDecisionReceiptPane *receipt = window.receiptPane();
+    DecisionReceiptPane *receipt = window.receiptPane();
     EXPECT_EQ(receipt->findChild<QLabel *>(QStringLiteral("receipt-actor"))->text(), QStringLiteral("jordan"));
     EXPECT_EQ(receipt->findChild<QLabel *>(QStringLiteral("receipt-rationale"))->text(), archived.at(0).rationale);
     EXPECT_EQ(receipt->findChild<QLabel *>(QStringLiteral("receipt-snapshot"))->text(),
@@ -256,7 +256,7 @@ TEST_F(UnderwritingWindowTest, TheFormResetsWheneverTheModelTakesTheAdoptionDupl
     open(copyOfRoom(QStringLiteral("Room")));
     PEQoEDemoView &window = makeView();
     find<QPushButton>(QStringLiteral("run-qoe"))->click();
-    PEJudgmentPane *form = window.judgmentPane();
+    JudgmentPane *form = window.judgmentPane();
     ASSERT_TRUE(visible(form));
 
     // Reject needs only a reason.

@@ -1,5 +1,5 @@
-#include "MarviskMac/LocalUnderwriting/PEQoEFinding.h"
-#include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/LocalUnderwriting/Case/PEQoEFinding.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "MarviskMac/LocalUnderwriting/PEQoEDecision.h"
+#include "MarviskMac/LocalUnderwriting/Case/PEQoEDecision.h"
 #include "MarviskMac/Workspace/TitleText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The judgment form's amount rule and the locale texts of the underwriting windows.
-#include "MarviskMac/LocalUnderwriting/Disposition.h"
-#include "MarviskMac/LocalUnderwriting/PELocaleFormat.h"
-#include "MarviskMac/LocalUnderwriting/ScenarioFields.h"
+#include "MarviskMac/LocalUnderwriting/Views/Disposition.h"
+#include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
+#include "MarviskMac/LocalUnderwriting/Views/ScenarioFields.h"
 #include "support/DecimalLiteral.h"
 
 #include <gtest/gtest.h>

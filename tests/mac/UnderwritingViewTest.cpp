@@ -1,13 +1,13 @@
 // The forecast and memo tabs of the "Local underwriting" window.
 #include "MarviskKit/Files/PrivateDirectory.h"
-#include "MarviskMac/LocalUnderwriting/PECaseCardPane.h"
-#include "MarviskMac/LocalUnderwriting/PEForecastPane.h"
-#include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
-#include "MarviskMac/LocalUnderwriting/PEMemoPane.h"
-#include "MarviskMac/LocalUnderwriting/PEOperatingCasePane.h"
+#include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
 #include "MarviskMac/Widgets/SegmentedPicker.h"
-#include "MarviskMac/LocalUnderwriting/PEUnderwritingView.h"
-#include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
+#include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
+#include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
 #include "UnderwritingWindowFixture.h"
 
 #include <QEvent>
@@ -44,8 +44,8 @@ protected:
         return *view->underwritingView();
     }
 
-    PEForecastPane *forecast() const { return view->underwritingView()->forecastPane(); }
-    PEMemoPane *memo() const { return view->underwritingView()->memoPane(); }
+    ForecastPane *forecast() const { return view->underwritingView()->forecastPane(); }
+    MemoPane *memo() const { return view->underwritingView()->memoPane(); }
     bool memoShows(QWidget *widget) const { return shownIn(widget, memo()); }
 };
 
@@ -288,7 +288,7 @@ TEST_F(ForecastTabTest, NumbersAreTypedAndShownInTheCurrentLocaleAndFollowItsCha
     QCoreApplication::sendEvent(view.get(), &change);
     view->workspacePicker()->segment(0)->click();
     view->findChild<QPushButton *>(QStringLiteral("revise-judgment"))->click();
-    PEJudgmentPane *form = view->judgmentPane();
+    JudgmentPane *form = view->judgmentPane();
     form->picker()->segment(1)->click();
     type(form->amountField(), QStringLiteral("250000.50"));
     form->rationaleField()->setPlainText(QStringLiteral("Part of it ended."));

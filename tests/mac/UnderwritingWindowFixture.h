@@ -2,7 +2,7 @@
 // Shared set-up of the underwriting window tests: a model over a temporary workspace, the
 // sample data room and case package from examples/, and helpers that act like the user.
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
+#include "MarviskMac/LocalUnderwriting/Views/PEQoEDemoView.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "support/TestSupport.h"
 
