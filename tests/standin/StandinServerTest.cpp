@@ -164,6 +164,31 @@ TEST_F(StandinServerTest, BearerRoutesRefuseMissingGarbledExpiredAndStreamTokens
     EXPECT_EQ(send("GET", "/api/no/such/route", access).status, 404);
 }
 
+TEST_F(StandinServerTest, RoutesCheckPathThenCredentialsThenMethodThenDeal)
+{
+    // A route added the way an area adds its own: one entry and one handler.
+    server.routes().add("GET", QStringLiteral("api/deals/*/echo"), RouteAccess::deal, [](const RouteCall &call) {
+        return ScriptedResponse::json(200, "\"" + call.deal->id.toUtf8() + "/" + call.userId.toUtf8() + "\"");
+    });
+    struct Case { const char *method; const char *path; bool withToken; int status; const char *detail; };
+    const Case cases[] = {
+        {"GET", "/api/no/such/route", false, 404, "Not Found"},
+        {"POST", "/api/health", false, 401, "Not authenticated"},
+        {"POST", "/api/health", true, 405, "Method Not Allowed"},
+        {"GET", "/api/deals/d-nowhere/files", true, 404, "Deal not found"},
+        {"GET", "/api/deals/d-northwind/echo", false, 401, "Not authenticated"},
+        {"DELETE", "/api/deals/d-northwind/echo", true, 405, "Method Not Allowed"},
+    };
+    for (const Case &c : cases) {
+        const Answer a = send(c.method, c.path, c.withToken ? token() : QByteArray());
+        EXPECT_EQ(a.status, c.status) << c.method << ' ' << c.path;
+        EXPECT_EQ(a.json()["detail"].toString(), c.detail) << c.method << ' ' << c.path;
+    }
+    const Answer echoed = send("GET", "/api/deals/d-northwind/echo", token());
+    EXPECT_EQ(echoed.status, 200);
+    EXPECT_EQ(echoed.body, "\"d-northwind/u-analyst-1\"");
+}
+
 TEST_F(StandinServerTest, QueuedAnswersComeInOrderThenTheStandingAnswerThenTheRoute)
 {
     const QString path = QStringLiteral("/api/deals/d-northwind/team/work-items");
