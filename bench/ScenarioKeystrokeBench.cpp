@@ -2,10 +2,10 @@
 // the table updated) against setting the same cells' texts directly from forecasts computed
 // beforehand, in the same run. The keystroke must stay within 1.5 times the direct texts:
 // no widget is made, nothing is computed or written twice.
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
-#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/SingleInstance.h"
 #include "MarviskMac/Shell/UserDefaults.h"
-#include "MarviskMac/Workspace/WorkspaceView.h"
 #include "MarviskMac/Widgets/WindowIds.h"
+#include "MarviskMac/Workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

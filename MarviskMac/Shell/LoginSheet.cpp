@@ -3,8 +3,8 @@
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 #include "MarviskMac/Shell/MacTheme.h"
-#include "MarviskMac/Widgets/WindowIds.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Widgets/WindowIds.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

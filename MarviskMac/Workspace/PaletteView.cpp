@@ -4,9 +4,9 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Widgets/DropShadow.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -10,12 +10,12 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>

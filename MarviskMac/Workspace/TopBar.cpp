@@ -1,20 +1,20 @@
 #include "MarviskMac/Workspace/TopBar.h"
 
+#include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
-#include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
 #include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

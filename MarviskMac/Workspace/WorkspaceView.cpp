@@ -12,14 +12,14 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/DropShadow.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/PanelContainer.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/TopBar.h"
-#include "MarviskMac/Widgets/DropShadow.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>

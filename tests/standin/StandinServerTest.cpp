@@ -1,6 +1,7 @@
 // The stand-in server is the other side of every network test, so its framing, scripting,
 // token checks and request log are tested here with plain Qt clients.
-#include "standin/StandinServer.h"
+#include "fixtures/StandinTest.h"
+#include "support/TestSupport.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -17,24 +17,10 @@
 #include <functional>
 
 using namespace mvk::standin;
+using mvk::test::spinUntil;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Spins the event loop until the condition holds; the limit only guards against a hang.
-bool waitUntil(const std::function<bool()> &condition, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 struct Answer {
     int status = 0;
@@ -51,9 +37,8 @@ struct Answer {
     QJsonDocument json() const { return QJsonDocument::fromJson(body); }
 };
 
-class StandinServerTest : public ::testing::Test {
+class StandinServerTest : public mvk::test::StandinTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
 
     Answer send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &token = {},
                 const QByteArray &body = {}, const QByteArray &contentType = {})
@@ -64,7 +49,7 @@ protected:
         if (!contentType.isEmpty())
             request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
-        EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+        EXPECT_TRUE(spinUntil([reply] { return reply->isFinished(); }));
         Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
                  reply->error(), reply->rawHeaderPairs()};
         reply->deleteLater();
@@ -78,18 +63,17 @@ protected:
     {
         if (socket.state() != QAbstractSocket::ConnectedState) {
             socket.connectToHost(QHostAddress::LocalHost, server.port());
-            EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+            EXPECT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
         }
         socket.write(bytes);
         QByteArray received;
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             received += socket.readAll();
             return done(received);
         }));
         return received;
     }
 
-    StandinServer server;
     QNetworkAccessManager nam;
 };
 
@@ -268,7 +252,7 @@ TEST_F(StandinServerTest, StreamedChunksArriveOneByOneAndAClientCloseIsReported)
     EXPECT_FALSE(first.contains("Content-Length"));
     EXPECT_TRUE(first.contains("Content-Type: text/event-stream\r\n"));
     socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(closed.first(), "/stream");
 
     // Short pauses: every chunk arrives, then the server ends the body by closing.
@@ -304,11 +288,11 @@ TEST_F(StandinServerTest, LyingLengthsAndDroppedConnections)
     QList<QByteArray> closed;
     QObject::connect(&server, &StandinServer::connectionClosed, [&](const QByteArray &path) { closed.append(path); });
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(server.baseUrl().toString() + "/never")));
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/never").isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !server.requestsTo("/never").isEmpty(); }));
     EXPECT_FALSE(reply->isFinished());
     reply->abort();
     reply->deleteLater();
-    ASSERT_TRUE(waitUntil([&] { return closed.contains("/never"); }));
+    ASSERT_TRUE(spinUntil([&] { return closed.contains("/never"); }));
 }
 
 TEST_F(StandinServerTest, ConversationStreamNeedsTheStreamTokenAndKeepsItsLineEndings)
@@ -383,10 +367,10 @@ TEST_F(StandinServerTest, WebSocketEchoesTextAndBinary)
     QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString &t) { texts.append(t); });
     QObject::connect(&ws, &QWebSocket::binaryMessageReceived, [&](const QByteArray &b) { binaries.append(b); });
     ws.open(server.webSocketUrl());
-    ASSERT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(spinUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
     ws.sendTextMessage(QStringLiteral("ping €"));
     ws.sendBinaryMessage(QByteArray("\x00\x01\x02", 3));
-    ASSERT_TRUE(waitUntil([&] { return texts.size() == 1 && binaries.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return texts.size() == 1 && binaries.size() == 1; }));
     EXPECT_EQ(texts.first(), QStringLiteral("ping €"));
     EXPECT_EQ(binaries.first(), QByteArray("\x00\x01\x02", 3));
 }

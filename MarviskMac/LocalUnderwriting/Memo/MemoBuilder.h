@@ -4,9 +4,9 @@
 // room, decision and inputs it is given. Pure and synchronous; safe on any thread.
 #include "MarviskMac/LocalUnderwriting/Case/PEDataRoom.h"
 #include "MarviskMac/LocalUnderwriting/Case/PEForecast.h"
-#include "MarviskMac/LocalUnderwriting/Memo/PEInvestmentMemo.h"
-#include "MarviskMac/LocalUnderwriting/Memo/MemoFormat.h"
 #include "MarviskMac/LocalUnderwriting/Case/PEQoEDecision.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoFormat.h"
+#include "MarviskMac/LocalUnderwriting/Memo/PEInvestmentMemo.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 
-#include "MarviskMac/LocalUnderwriting/Memo/PDFInfoUpdate.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoFormat.h"
+#include "MarviskMac/LocalUnderwriting/Memo/PDFInfoUpdate.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "MarviskMac/LocalUnderwriting/Views/FindingPane.h"
 
 #include "MarviskMac/LocalUnderwriting/Views/ConsultingEntriesPane.h"
-#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 
 #include <QHideEvent>
 #include <QVBoxLayout>

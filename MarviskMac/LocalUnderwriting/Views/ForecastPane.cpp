@@ -1,12 +1,12 @@
 #include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
 
-#include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
-#include "MarviskMac/Widgets/DisclosureGroup.h"
-#include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
+#include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
 
-#include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/Widgets/SegmentedPicker.h"
+#include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

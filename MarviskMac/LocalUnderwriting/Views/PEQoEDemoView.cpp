@@ -1,20 +1,20 @@
 #include "MarviskMac/LocalUnderwriting/Views/PEQoEDemoView.h"
 
+#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionReceiptPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionRow.h"
-#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/EbitdaBridgeRow.h"
 #include "MarviskMac/LocalUnderwriting/Views/FindingPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
-#include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "MarviskMac/Shell/VellMark.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

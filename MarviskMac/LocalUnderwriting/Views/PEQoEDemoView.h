@@ -3,8 +3,8 @@
 // the quality-of-earnings review with the judgment form, and, once the case holds a
 // decision, the forecast and memo. It keeps only view state; everything shown comes from
 // the one PEQoEDemoModel and every change goes through its operations.
-#include "MarviskMac/LocalUnderwriting/Memo/MemoExport.h"
 #include "MarviskMac/LocalUnderwriting/Case/PEQoEDecision.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoExport.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 
 #include <QPointer>

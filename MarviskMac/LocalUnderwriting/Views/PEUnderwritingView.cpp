@@ -1,15 +1,15 @@
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 
-#include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
-#include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
-#include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/Widgets/SegmentedPicker.h"
-#include "MarviskMac/Widgets/TintedButton.h"
+#include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
+#include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
+#include "MarviskMac/Widgets/TintedButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 // Made for one case and one decision in force; the window makes a new one when either
 // changes, so its state (fields, tab, exported file) belongs to that pair.
 #include "MarviskMac/LocalUnderwriting/Case/PEDataRoom.h"
-#include "MarviskMac/LocalUnderwriting/Memo/PEInvestmentMemo.h"
-#include "MarviskMac/LocalUnderwriting/Memo/MemoExport.h"
 #include "MarviskMac/LocalUnderwriting/Case/PEQoEDecision.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoExport.h"
+#include "MarviskMac/LocalUnderwriting/Memo/PEInvestmentMemo.h"
 #include "MarviskMac/LocalUnderwriting/Views/ScenarioFields.h"
 
 #include <QDateTime>

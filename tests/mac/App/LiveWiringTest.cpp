@@ -2,8 +2,8 @@
 // own, so the user's keyring is never touched.
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Session/KeychainManager.h"
-#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/App/LiveWiring.h"
+#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "standin/StandinServer.h"

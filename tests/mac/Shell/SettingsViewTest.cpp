@@ -1,14 +1,14 @@
+#include "mac/ShellUiTestSupport.h"
 #include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/AuthModel.h"
-#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
-#include "ShellUiTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+#include "fixtures/ShellFixture.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -5,7 +6,6 @@
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "mac/ShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 // The `marvisk` executable end to end: starts offscreen against the stand-in server with
 // a stored sign-in, shows the signed-in main window, takes a second launch's document and
 // quits cleanly on SIGTERM.
+#include "mac/ShellUiTestSupport.h"
 #include "MarviskKit/Session/KeychainManager.h"
-#include "MarviskMac/Shell/MacAppEnvironment.h"
 #include "MarviskMac/App/MarviskMacApp.h"
+#include "MarviskMac/Shell/MacAppEnvironment.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
-#include "ShellUiTestSupport.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The forecast and memo tabs of the "Local underwriting" window.
+#include "mac/LocalUnderwriting/Views/UnderwritingWindowFixture.h"
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
-#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
-#include "UnderwritingWindowFixture.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 #include "MarviskMac/LocalUnderwriting/Case/DecisionArchive.h"
 #include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
-#include "support/TestSupport.h"
 #include "support/DecimalLiteral.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "fixtures/StandinTest.h"
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskKit/Session/KeychainVoiceTurnRecoveryStore.h"
 #include "MarviskKit/Transport/APIClient.h"
@@ -26,12 +27,14 @@ const QString kLogin = QStringLiteral("/api/auth/login-hybrid");
 const QString kProfile = QStringLiteral("/api/auth/me-hybrid");
 using State = AuthModel::State;
 
-class AuthModelTest : public ::testing::Test
+class AuthModelTest : public mvk::test::StandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        StandinTest::SetUp();
+        if (HasFatalFailure())
+            return;
         service = std::make_shared<AuthService>(std::make_shared<APIClient>(server.baseUrl()), store,
                                                 std::make_shared<KeychainVoiceTurnRecoveryStore>());
         model = std::make_unique<AuthModel>(service);
@@ -51,7 +54,6 @@ protected:
         return QJsonDocument(server.workspace().users.first().toJson()).toJson(QJsonDocument::Compact);
     }
 
-    standin::StandinServer server;
     std::shared_ptr<test::MemoryTokenStore> store = std::make_shared<test::MemoryTokenStore>();
     std::shared_ptr<AuthService> service;
     std::unique_ptr<AuthModel> model;

@@ -1,5 +1,5 @@
+#include "fixtures/PerDealModelFixture.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
-#include "mac/ShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -31,23 +31,11 @@ QJsonObject conversationJSON(const QString &id, const QDateTime &last, const QSt
 
 QByteArray page(const QJsonArray &items) { return QJsonDocument(items).toJson(QJsonDocument::Compact); }
 
-struct ListFixture : test::ShellFixture
+struct ListFixture : test::PerDealModelFixture<ConversationListModel>
 {
-    std::unique_ptr<AuthModel> auth;
-    std::unique_ptr<ConversationListModel> list;
-    int sessionsEnded = 0;
+    ConversationListModel *list = nullptr;
 
-    ListFixture()
-    {
-        auth = std::make_unique<AuthModel>(authService);
-        list = std::make_unique<ConversationListModel>(kDeal, api, auth.get());
-        auth->setOnSessionEnded([this] {
-            ++sessionsEnded;
-            list->reset();
-        });
-        storeValidToken();
-        test::run(auth->restoreSession());
-    }
+    ListFixture() : PerDealModelFixture(kDeal) { list = &makeModel(); }
 
     // `count` conversations of the deal on the server, newest first.
     void serve(int count)

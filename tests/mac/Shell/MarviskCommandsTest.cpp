@@ -1,13 +1,14 @@
+#include "fixtures/StandinTest.h"
+#include "mac/ShellUiTestSupport.h"
+#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
-#include "ShellUiTestSupport.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -116,12 +117,14 @@ TEST(ShortcutHint, TooltipsShowTheirTextExactlyAsWritten)
     }
 }
 
-class LiveCommands : public ::testing::Test
+class LiveCommands : public mvk::test::StandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        StandinTest::SetUp();
+        if (HasFatalFailure())
+            return;
         app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
     }
 
@@ -137,7 +140,6 @@ protected:
         return titles;
     }
 
-    standin::StandinServer server;
     std::unique_ptr<MacAppModel> app;
 };
 

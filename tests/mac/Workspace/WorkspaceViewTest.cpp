@@ -1,3 +1,4 @@
+#include "fixtures/ShellFixture.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
@@ -8,7 +9,6 @@
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
-#include "mac/ShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
-#include "MarviskMac/Shell/AuthModel.h"
+#include "fixtures/StandinTest.h"
+#include "mac/ShellUiTestSupport.h"
 #include "MarviskMac/App/LiveWiring.h"
+#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
@@ -7,7 +9,6 @@
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "standin/StandinServer.h"
 #include "support/TestSupport.h"
-#include "ShellUiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,12 +22,14 @@
 namespace mvk {
 namespace {
 
-class SignInSheet : public ::testing::Test
+class SignInSheet : public mvk::test::StandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        StandinTest::SetUp();
+        if (HasFatalFailure())
+            return;
         app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
         window.setCentralWidget(view = new WorkspaceView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));
@@ -49,7 +52,6 @@ protected:
     QWidget *errorLine() const { return sheet->findChild<QWidget *>(QStringLiteral("login-error")); }
     QString errorText() const { return sheet->findChild<QLabel *>(QStringLiteral("login-error-text"))->text(); }
 
-    standin::StandinServer server;
     std::unique_ptr<MacAppModel> app;
     QMainWindow window;
     WorkspaceView *view = nullptr;

@@ -1,3 +1,4 @@
+#include "fixtures/StandinTest.h"
 #include "MarviskMac/Shell/Appcast.h"
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "standin/StandinServer.h"
@@ -80,10 +81,9 @@ TEST(Appcast, ReadsVersionsFromElementsOrEnclosuresAndComparesThemAsNumbers)
     EXPECT_FALSE(parseAppcast("<rss><channel><item>"));
 }
 
-class UpdaterFeed : public ::testing::Test
+class UpdaterFeed : public mvk::test::StandinTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
     QString feedAddress() const { return QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(server.port()); }
     void serveVersion(const QString &version)
     {
@@ -95,7 +95,6 @@ protected:
                             .toUtf8();
         server.setResponse("GET", QStringLiteral("/appcast.xml"), response);
     }
-    standin::StandinServer server;
 };
 
 TEST_F(UpdaterFeed, AnnouncesOnlyAVersionNewerThanOurs)

@@ -1,11 +1,11 @@
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
-#include "support/TestSupport.h"
 #include "support/DecimalLiteral.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "MarviskMac/Shell/PaletteModel.h"
 #include "mac/ShellTestSupport.h"
+#include "MarviskMac/Shell/PaletteModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "MarviskMac/Shell/DealsModel.h"
-#include "mac/ShellFixture.h"
+#include "fixtures/ShellFixture.h"
 #include "mac/ShellTestSupport.h"
+#include "MarviskMac/Shell/DealsModel.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>

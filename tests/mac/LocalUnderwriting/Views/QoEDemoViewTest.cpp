@@ -1,12 +1,12 @@
 // The "Local underwriting" window over the sample data room and case package.
+#include "mac/LocalUnderwriting/Views/UnderwritingWindowFixture.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionReceiptPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionRow.h"
-#include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
-#include "MarviskMac/Widgets/SegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
-#include "UnderwritingWindowFixture.h"
+#include "MarviskMac/Widgets/DisclosureGroup.h"
+#include "MarviskMac/Widgets/SegmentedPicker.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -129,8 +129,7 @@ TEST_F(UnderwritingWindowTest, DropsAreTakenOnlyAsOneFileLocationWhileIdle)
 
     // A single file is taken; the model answers with its own message.
     EXPECT_TRUE(drop(window.compactDropZone(), {QUrl::fromLocalFile(room + QStringLiteral("/earnings.csv"))}));
-    while (model->isBusy())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(test::spinUntil([&] { return !model->isBusy(); }));
     ASSERT_TRUE(model->errorMessage().has_value());
     EXPECT_TRUE(visible(window.errorLine()));
     EXPECT_EQ(window.errorLine()->text(), *model->errorMessage());
@@ -139,8 +138,7 @@ TEST_F(UnderwritingWindowTest, DropsAreTakenOnlyAsOneFileLocationWhileIdle)
 
     // A folder is taken and opened.
     EXPECT_TRUE(drop(window.compactDropZone(), {QUrl::fromLocalFile(copyOfRoom(QStringLiteral("Second")))}));
-    while (model->isBusy())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(test::spinUntil([&] { return !model->isBusy(); }));
     EXPECT_NE(model->caseIdentifier(), firstCase);
     EXPECT_FALSE(visible(window.errorLine()));
 }
@@ -161,8 +159,7 @@ TEST_F(UnderwritingWindowTest, TheFolderChooserOpensWhatItReturnsAndNothingWhenC
 
     answer = QUrl::fromLocalFile(package());
     find<QPushButton>(QStringLiteral("open-case"))->click();
-    while (model->isBusy())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(test::spinUntil([&] { return !model->isBusy(); }));
     ASSERT_TRUE(model->current().has_value());
     EXPECT_EQ(model->current()->decisions.size(), 2);
     EXPECT_TRUE(window.showsUnderwriting());

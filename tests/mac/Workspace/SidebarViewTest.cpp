@@ -1,3 +1,5 @@
+#include "fixtures/ShellFixture.h"
+#include "mac/ShellUiTestSupport.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -13,8 +15,6 @@
 #include "MarviskMac/Workspace/TopBar.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
-#include "mac/ShellFixture.h"
-#include "mac/ShellUiTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
