@@ -108,6 +108,10 @@ public:
     {
         return qobject_cast<M *>(perDealModel(row, dealId));
     }
+    template <typename M> M *existingPerDealModelAs(PerDealRow row, const QString &dealId) const
+    {
+        return qobject_cast<M *>(existingPerDealModel(row, dealId));
+    }
     ConversationModelBase *conversationModel(const QString &dealId);
     ConversationListModelBase *conversationListModel(const QString &dealId);
 

@@ -1,10 +1,10 @@
 #include "MarviskMac/Workspace/SidebarListModel.h"
 
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 
 #include <QSize>
 
@@ -76,17 +76,37 @@ void SidebarListModel::modelChanged()
     rebuild();
 }
 
-void SidebarListModel::follow(QObject *model)
+bool SidebarListModel::startFollowing(QObject *model)
 {
     if (!model || m_followed.contains(model))
-        return;
+        return false;
     m_followed.insert(model);
-    connectAllNotifySignals(model, this, "modelChanged()");
-    for (const char *name : {"conversationsChanged", "sessionIdChanged", "isSendingChanged",
-                             "firstQuestionTitleChanged", "hasLoadedHistoryChanged", "hasItemsWaitingChanged",
-                             "changed"})
-        connectNamedSignal(model, name, this, "modelChanged()");
     connect(model, &QObject::destroyed, this, [this, model] { m_followed.remove(model); });
+    return true;
+}
+
+void SidebarListModel::follow(ConversationModelBase *model)
+{
+    if (!startFollowing(model))
+        return;
+    connect(model, &ConversationModelBase::sessionIdChanged, this, &SidebarListModel::modelChanged);
+    connect(model, &ConversationModelBase::isSendingChanged, this, &SidebarListModel::modelChanged);
+    connect(model, &ConversationModelBase::firstQuestionTitleChanged, this, &SidebarListModel::modelChanged);
+}
+
+void SidebarListModel::follow(ApprovalsModelBase *model)
+{
+    if (startFollowing(model))
+        connect(model, &ApprovalsModelBase::hasPendingItemsChanged, this, &SidebarListModel::modelChanged);
+}
+
+void SidebarListModel::follow(ConversationListModel *model)
+{
+    if (!startFollowing(model))
+        return;
+    connect(model, &ConversationListModel::conversationsChanged, this, &SidebarListModel::modelChanged);
+    connect(model, &ConversationListModel::isLoadingChanged, this, &SidebarListModel::modelChanged);
+    connect(model, &ConversationListModel::hasMoreChanged, this, &SidebarListModel::modelChanged);
 }
 
 QList<SidebarItem> SidebarListModel::buildItems()
@@ -107,7 +127,7 @@ QList<SidebarItem> SidebarListModel::buildItems()
                 ? app.conversationModel(selectedDeal->id)
                 : qobject_cast<ConversationModelBase *>(app.existingPerDealModel(PerDealRow::conversations, deal.id));
         follow(conversation);
-        PerDealModel *approvals = app.existingPerDealModel(PerDealRow::approvals, deal.id);
+        auto *approvals = app.existingPerDealModelAs<ApprovalsModelBase>(PerDealRow::approvals, deal.id);
         follow(approvals);
 
         SidebarItem header;
@@ -116,7 +136,7 @@ QList<SidebarItem> SidebarListModel::buildItems()
         header.title = deal.name;
         header.isSelected = selected;
         header.isExpanded = expanded;
-        header.approvalsWaiting = boolProperty(approvals, "hasItemsWaiting");
+        header.approvalsWaiting = approvals && approvals->hasPendingItems();
         header.dealWasSelected = selected;
         header.isFirst = out.isEmpty();
         out.append(header);
@@ -137,8 +157,7 @@ QList<SidebarItem> SidebarListModel::buildItems()
                 SidebarItem unsaved;
                 unsaved.kind = SidebarItem::Kind::unsavedConversation;
                 unsaved.dealId = deal.id;
-                unsaved.title = optionalTextProperty(conversation, "firstQuestionTitle")
-                                    .value_or(QStringLiteral("New conversation"));
+                unsaved.title = conversation->firstQuestionTitle().value_or(QStringLiteral("New conversation"));
                 unsaved.isSelected = selected;
                 unsaved.isRunning = sending;
                 unsaved.dealWasSelected = selected;

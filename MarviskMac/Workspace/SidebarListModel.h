@@ -11,6 +11,10 @@
 
 namespace mvk {
 
+class ApprovalsModelBase;
+class ConversationListModel;
+class ConversationModelBase;
+
 class MacAppModel;
 
 struct SidebarItem
@@ -70,7 +74,11 @@ private Q_SLOTS:
 
 private:
     QList<SidebarItem> buildItems();
-    void follow(QObject *model);
+    // Each model is followed once, by the change signals of the values the rows read.
+    void follow(ConversationModelBase *model);
+    void follow(ApprovalsModelBase *model);
+    void follow(ConversationListModel *model);
+    bool startFollowing(QObject *model);
 
     QPointer<MacAppModel> m_app;
     QList<SidebarItem> m_items;

@@ -1,5 +1,6 @@
 #include "MarviskMac/Workspace/TopBar.h"
 
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -10,7 +11,6 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
@@ -121,12 +121,14 @@ void TopBar::refresh()
         m_dealName->setText(QStringLiteral("\u00B7 ") + deal->name);
         PanelModel *panel = m_app->panel();
         const bool covered = panel->isCurrentCovered();
-        PerDealModel *approvals = m_app->existingPerDealModel(PerDealRow::approvals, deal->id);
-        connectNamedSignal(approvals, "hasItemsWaitingChanged", this, "refresh()");
+        auto *approvals = m_app->existingPerDealModelAs<ApprovalsModelBase>(PerDealRow::approvals, deal->id);
+        if (approvals)
+            connect(approvals, &ApprovalsModelBase::hasPendingItemsChanged, this, &TopBar::refresh,
+                    Qt::UniqueConnection);
         for (PanelView view : panelList()) {
             IconButton *button = m_panelButtons.value(view);
             const bool on = panel->current() == view && !covered;
-            const bool dot = view == PanelView::approvals && boolProperty(approvals, "hasItemsWaiting");
+            const bool dot = view == PanelView::approvals && approvals && approvals->hasPendingItems();
             button->setOn(on);
             button->setShowsDot(dot);
             button->setAccessibleDescription(dot ? QStringLiteral("items waiting") : QString());

@@ -1,6 +1,9 @@
 #include "fixtures/ShellFixture.h"
 #include "mac/ShellUiTestSupport.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
+#include "MarviskMac/Shell/ConversationModelBase.h"
+#include "MarviskMac/Shell/ObservedValue.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
@@ -26,6 +29,45 @@ namespace {
 
 using Kind = SidebarItem::Kind;
 using standin::ScriptedResponse;
+
+// Stand-ins for the conversation and approvals models of later areas: only the observed
+// values the window reads, written the way every model writes them.
+class StubConversation : public ConversationModelBase
+{
+    Q_OBJECT
+public:
+    using ConversationModelBase::ConversationModelBase;
+    std::optional<QString> sessionId() const override { return std::nullopt; }
+    bool hasLoadedHistory() const override { return true; }
+    bool isSending() const override { return m_sending; }
+    std::optional<QString> firstQuestionTitle() const override { return m_title; }
+    void requestComposerFocus() override {}
+    void startNewConversation() override {}
+    QCoro::Task<void> openConversation(QString) override { co_return; }
+    void setOnTurnSettled(std::function<void()>) override {}
+    void resetForSessionEnd() override {}
+
+    void setTitle(QString title) { assignObserved(this, m_title, std::optional<QString>(std::move(title)),
+                                                  &ConversationModelBase::firstQuestionTitleChanged); }
+    void setSending(bool sending) { assignObserved(this, m_sending, sending, &ConversationModelBase::isSendingChanged); }
+
+private:
+    std::optional<QString> m_title;
+    bool m_sending = false;
+};
+
+class StubApprovals : public ApprovalsModelBase
+{
+    Q_OBJECT
+public:
+    using ApprovalsModelBase::ApprovalsModelBase;
+    bool hasPendingItems() const override { return m_pending; }
+    void resetForSessionEnd() override {}
+    void setPending(bool pending) { assignObserved(this, m_pending, pending, &ApprovalsModelBase::hasPendingItemsChanged); }
+
+private:
+    bool m_pending = false;
+};
 
 struct SidebarFixture : test::ShellFixture
 {
@@ -184,6 +226,47 @@ TEST(SidebarView, FoldingAndChoosingDeals)
     EXPECT_EQ(f.opened, QStringList{kUnderwritingWindowId});
 }
 
+TEST(SidebarView, RowsTopBarAndMenuFollowTheConversationAndApprovalsModelsTypedValues)
+{
+    SidebarFixture f;
+    f.app->setPerDealFactory(PerDealRow::conversations, [](MacAppModel &, const QString &id) {
+        return new StubConversation(id);
+    });
+    f.app->setPerDealFactory(PerDealRow::approvals, [](MacAppModel &, const QString &id) {
+        return new StubApprovals(id);
+    });
+    test::run(f.app->start());
+    f.show();
+    TopBar bar(f.app.get());
+    bar.resize(1000, TopBar::kHeight);
+    bar.show();
+    const QString northwind = QStringLiteral("d-northwind");
+    auto *conversation = qobject_cast<StubConversation *>(f.app->conversationModel(northwind));
+    ASSERT_TRUE(conversation);
+    const auto unsaved = [&] { return f.sidebar->rows()->item(f.rowOf(Kind::unsavedConversation, northwind)); };
+    ASSERT_TRUE(unsaved());
+    EXPECT_EQ(unsaved()->title, "New conversation");
+
+    conversation->setTitle(QStringLiteral("Covenant headroom"));
+    EXPECT_EQ(unsaved()->title, "Covenant headroom");
+    EXPECT_EQ(bar.conversationMenu()->accessibleDescription(), "Covenant headroom");
+    EXPECT_FALSE(unsaved()->isRunning);
+    conversation->setSending(true);
+    EXPECT_TRUE(unsaved()->isRunning);
+
+    // Approvals are followed once some other part of the window has made the model.
+    auto *approvals = qobject_cast<StubApprovals *>(f.app->perDealModel(PerDealRow::approvals, northwind));
+    ASSERT_TRUE(approvals);
+    bar.refresh();
+    f.sidebar->rows()->rebuild();
+    approvals->setPending(true);
+    EXPECT_TRUE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
+    EXPECT_TRUE(bar.panelButton(PanelView::approvals)->showsDot());
+    approvals->setPending(false);
+    EXPECT_FALSE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
+    EXPECT_FALSE(bar.panelButton(PanelView::approvals)->showsDot());
+}
+
 TEST(TopBar, NarrowBarDropsTheDealNameAndTooltipsComeFromTheHintHelper)
 {
     SidebarFixture f;
@@ -255,3 +338,5 @@ TEST(ConversationMenu, ListsTheDealsConversationsAsPlainTextThenNewConversation)
 
 } // namespace
 } // namespace mvk
+
+#include "SidebarViewTest.moc"
