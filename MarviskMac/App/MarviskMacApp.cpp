@@ -164,7 +164,7 @@ MarviskMacApp::MarviskMacApp(MacAppEnvironment environment, QVariant declaredFee
     MacTheme::registerSerifFont();
 
     connect(m_app->auth(), &AuthModel::stateChanged, this, [this] {
-        if (m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn && m_mainWindow
+        if (m_app->auth()->isSignedIn() && m_mainWindow
             && m_mainWindow->isVisible())
             qCInfo(lcApp) << "signed in; main window shown";
     });
@@ -277,7 +277,7 @@ void MarviskMacApp::openWindow(const QString &id)
         m_mainWindowShown = true;
         qCInfo(lcApp) << "main window shown";
     }
-    if (id == kMainWindowId && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn)
+    if (id == kMainWindowId && m_app->auth()->isSignedIn())
         qCInfo(lcApp) << "signed in; main window shown";
 }
 

@@ -251,7 +251,7 @@ QCoro::Task<void> LoginSheet::signIn(QString email, QString password)
     co_await auth->signIn(email, password);
     if (!self || !auth)
         co_return;
-    if (auth->state().kind() == AuthModel::State::Kind::signedIn) {
+    if (auth->isSignedIn()) {
         m_password->clear();
         if (m_onSignedIn)
             m_onSignedIn();

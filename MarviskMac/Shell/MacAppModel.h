@@ -117,6 +117,9 @@ public:
 
     // Deal selection and navigation.
     void showDeal(const QString &dealId);
+    // Moving to another deal, as the sidebar and the palette do: the current place is
+    // recorded, the deal shown and its place visited in the history.
+    void selectAnotherDeal(const QString &dealId);
     void recordNavigation();
     NavigationEntry navigationEntry(const QString &dealId) const;
     void openNewConversation(const QString &dealId);
@@ -158,7 +161,6 @@ private:
     const Row &row(PerDealRow r) const { return m_rows[static_cast<std::size_t>(r)]; }
     QCoro::Task<void> navigate(bool back);
     QCoro::Task<void> refreshConversationList(QString dealId);
-    void selectAnotherDeal(const QString &dealId);
 
     MacAppEnvironment m_environment;
     std::shared_ptr<APIClient> m_apiClient;

@@ -205,7 +205,7 @@ CommandInputs MarviskCommands::inputs() const
     in.canGoBack = back && m_app->canNavigate(*back);
     const auto forward = m_app->navigation()->forwardTarget();
     in.canGoForward = forward && m_app->canNavigate(*forward);
-    in.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    in.isSignedIn = m_app->auth()->isSignedIn();
     return in;
 }
 

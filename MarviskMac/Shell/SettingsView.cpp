@@ -110,7 +110,7 @@ QString SettingsView::accountText() const
         return QStringLiteral("Signed out");
     if (const auto user = m_app->auth()->authService()->currentUser())
         return user->email;
-    return m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn ? QStringLiteral("Signed in")
+    return m_app->auth()->isSignedIn() ? QStringLiteral("Signed in")
                                                                            : QStringLiteral("Signed out");
 }
 
@@ -118,7 +118,7 @@ void SettingsView::followAccount()
 {
     m_account->setText(accountText());
     m_account->setToolTip(tooltipWithShortcut(m_account->text(), {}));
-    m_signOut->setEnabled(m_app && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn);
+    m_signOut->setEnabled(m_app && m_app->auth()->isSignedIn());
 }
 
 void SettingsView::followAppearance()

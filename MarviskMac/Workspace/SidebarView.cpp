@@ -8,7 +8,6 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
-#include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
@@ -303,7 +302,7 @@ void SidebarView::updateFooter()
         if (const auto &user = auth->authService()->currentUser())
             name = user->email;
     }
-    m_footer->setAccount(name, auth->state().kind() == AuthModel::State::Kind::signedIn,
+    m_footer->setAccount(name, auth->isSignedIn(),
                          m_app->environment().displayName());
 }
 
@@ -344,9 +343,7 @@ void SidebarView::chooseDeal(const QString &dealId)
         app.toggleExpanded(dealId);
         return;
     }
-    app.recordNavigation();
-    app.showDeal(dealId);
-    app.navigation()->visit(app.navigationEntry(dealId));
+    app.selectAnotherDeal(dealId);
 }
 
 void SidebarView::startVisibleLoads()

@@ -336,7 +336,7 @@ bool WorkspaceView::handleDrop(const QList<QUrl> &urls)
     if (!m_app)
         return false;
     DropContext context;
-    context.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    context.isSignedIn = m_app->auth()->isSignedIn();
     context.hasListedSelectedDeal = m_app->deals()->selectedDeal().has_value();
     context.hasUnderwriting = !m_underwriting.isNull();
     const DropDecision decision = decideDrop(urls, context);
@@ -405,7 +405,7 @@ void WorkspaceView::followSignIn()
     if (!m_app)
         return;
     // Presented whenever the state is anything but signed in; only signing in closes it.
-    m_sheetOverlay->setPresented(m_app->auth()->state().kind() != AuthModel::State::Kind::signedIn);
+    m_sheetOverlay->setPresented(!m_app->auth()->isSignedIn());
 }
 
 void WorkspaceView::followFileImporter()
