@@ -76,37 +76,13 @@ void SidebarListModel::modelChanged()
     rebuild();
 }
 
-bool SidebarListModel::startFollowing(QObject *model)
+template <typename Model, typename... Signals> void SidebarListModel::follow(Model *model, Signals... changed)
 {
     if (!model || m_followed.contains(model))
-        return false;
+        return;
     m_followed.insert(model);
+    (connect(model, changed, this, &SidebarListModel::modelChanged), ...);
     connect(model, &QObject::destroyed, this, [this, model] { m_followed.remove(model); });
-    return true;
-}
-
-void SidebarListModel::follow(ConversationModelBase *model)
-{
-    if (!startFollowing(model))
-        return;
-    connect(model, &ConversationModelBase::sessionIdChanged, this, &SidebarListModel::modelChanged);
-    connect(model, &ConversationModelBase::isSendingChanged, this, &SidebarListModel::modelChanged);
-    connect(model, &ConversationModelBase::firstQuestionTitleChanged, this, &SidebarListModel::modelChanged);
-}
-
-void SidebarListModel::follow(ApprovalsModelBase *model)
-{
-    if (startFollowing(model))
-        connect(model, &ApprovalsModelBase::hasPendingItemsChanged, this, &SidebarListModel::modelChanged);
-}
-
-void SidebarListModel::follow(ConversationListModel *model)
-{
-    if (!startFollowing(model))
-        return;
-    connect(model, &ConversationListModel::conversationsChanged, this, &SidebarListModel::modelChanged);
-    connect(model, &ConversationListModel::isLoadingChanged, this, &SidebarListModel::modelChanged);
-    connect(model, &ConversationListModel::hasMoreChanged, this, &SidebarListModel::modelChanged);
 }
 
 QList<SidebarItem> SidebarListModel::buildItems()
@@ -126,9 +102,10 @@ QList<SidebarItem> SidebarListModel::buildItems()
             selected && selectedDeal
                 ? app.conversationModel(selectedDeal->id)
                 : qobject_cast<ConversationModelBase *>(app.existingPerDealModel(PerDealRow::conversations, deal.id));
-        follow(conversation);
+        follow(conversation, &ConversationModelBase::sessionIdChanged, &ConversationModelBase::isSendingChanged,
+               &ConversationModelBase::firstQuestionTitleChanged);
         auto *approvals = app.existingPerDealModelAs<ApprovalsModelBase>(PerDealRow::approvals, deal.id);
-        follow(approvals);
+        follow(approvals, &ApprovalsModelBase::hasPendingItemsChanged);
 
         SidebarItem header;
         header.kind = SidebarItem::Kind::dealHeader;
@@ -144,7 +121,8 @@ QList<SidebarItem> SidebarListModel::buildItems()
             continue;
 
         auto *list = qobject_cast<ConversationListModel *>(app.conversationListModel(deal.id));
-        follow(list);
+        follow(list, &ConversationListModel::conversationsChanged, &ConversationListModel::isLoadingChanged,
+               &ConversationListModel::hasMoreChanged);
         const QList<Conversation> empty;
         const QList<Conversation> &conversations = list ? list->conversations() : empty;
         const std::optional<QString> sessionId = conversation ? conversation->sessionId() : std::nullopt;

@@ -11,10 +11,6 @@
 
 namespace mvk {
 
-class ApprovalsModelBase;
-class ConversationListModel;
-class ConversationModelBase;
-
 class MacAppModel;
 
 struct SidebarItem
@@ -75,10 +71,7 @@ private Q_SLOTS:
 private:
     QList<SidebarItem> buildItems();
     // Each model is followed once, by the change signals of the values the rows read.
-    void follow(ConversationModelBase *model);
-    void follow(ApprovalsModelBase *model);
-    void follow(ConversationListModel *model);
-    bool startFollowing(QObject *model);
+    template <typename Model, typename... Signals> void follow(Model *model, Signals... changed);
 
     QPointer<MacAppModel> m_app;
     QList<SidebarItem> m_items;

@@ -32,9 +32,7 @@ class AuthServiceTest : public mvk::test::StandinTest
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(listening);
         server.setClock([] { return kNow; });
         auth = makeService(store);
     }

@@ -32,9 +32,7 @@ class AuthModelTest : public mvk::test::StandinTest
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(listening);
         service = std::make_shared<AuthService>(std::make_shared<APIClient>(server.baseUrl()), store,
                                                 std::make_shared<KeychainVoiceTurnRecoveryStore>());
         model = std::make_unique<AuthModel>(service);

@@ -27,9 +27,7 @@ class SignInSheet : public mvk::test::StandinTest
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(listening);
         app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
         window.setCentralWidget(view = new WorkspaceView(
                                     app.get(), nullptr, [this](const QString &id) { opened.append(id); }, &window));

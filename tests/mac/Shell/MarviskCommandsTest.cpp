@@ -122,9 +122,7 @@ class LiveCommands : public mvk::test::StandinTest
 protected:
     void SetUp() override
     {
-        StandinTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(listening);
         app = makeLive(*MacAppEnvironment::local(server.baseUrl().toString()), test::uniqueKeychainService());
     }
 
