@@ -42,9 +42,9 @@ void copyMemoExport(const QString &exported, const QString &destination)
                         destination);
 }
 
-PEMemoFileActions PEMemoFileActions::desktop()
+MemoFileActions MemoFileActions::desktop()
 {
-    PEMemoFileActions actions;
+    MemoFileActions actions;
     actions.open = [](const QUrl &file) { return QDesktopServices::openUrl(file); };
     actions.chooseCopyLocation = [](QWidget *parent, const QString &suggestedName) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

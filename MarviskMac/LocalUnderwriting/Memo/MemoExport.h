@@ -21,7 +21,7 @@ QString writeMemoExport(const QByteArray &pdf);
 void copyMemoExport(const QString &exported, const QString &destination);
 
 // The desktop actions of the memo tab; tests hand in their own.
-struct PEMemoFileActions
+struct MemoFileActions
 {
     // Opens a file with the desktop's default viewer; false when nothing opened it.
     std::function<bool(const QUrl &file)> open;
@@ -29,7 +29,7 @@ struct PEMemoFileActions
     std::function<QString(QWidget *parent, const QString &suggestedName)> chooseCopyLocation;
 
     // QDesktopServices and a save dialog.
-    static PEMemoFileActions desktop();
+    static MemoFileActions desktop();
 };
 
 } // namespace mvk

@@ -104,17 +104,17 @@ class LaidOutText {
 public:
     struct Line {
         QTextLine line;
-        const PEMemoTextStyle *style = nullptr;
+        const MemoTextStyle *style = nullptr;
         qsizetype end = 0; // offset in the text just past this line (its line feed included)
         bool firstOfParagraph = false;
     };
 
-    LaidOutText(const PEMemoStyledText &text, qreal width, QPaintDevice *device)
+    LaidOutText(const MemoStyledText &text, qreal width, QPaintDevice *device)
     {
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         for (const auto &paragraph : text.paragraphs) {
-            const PEMemoTextStyle *style = &text.styles.at(paragraph.style);
+            const MemoTextStyle *style = &text.styles.at(paragraph.style);
             auto layout = std::make_unique<QTextLayout>(text.text.mid(paragraph.start, paragraph.length),
                                                         style->font, device);
             layout->setTextOption(option);
@@ -180,10 +180,10 @@ private:
 
 // A text in one style inside a frame given in page coordinates; lines that do not fit are
 // left out.
-void drawFramed(QPainter &painter, const QRectF &page, const QString &text, const PEMemoTextStyle &style,
+void drawFramed(QPainter &painter, const QRectF &page, const QString &text, const MemoTextStyle &style,
                 qreal x, qreal y, qreal width, qreal height)
 {
-    PEMemoStyledText styled;
+    MemoStyledText styled;
     styled.styles.append(style);
     styled.append(text, 0);
     const LaidOutText laid(styled, width, painter.device());
@@ -192,15 +192,15 @@ void drawFramed(QPainter &painter, const QRectF &page, const QString &text, cons
     laid.draw(painter, 0, tops, flipRect(page, x, y, width, height).topLeft());
 }
 
-PEMemoTextStyle paragraphStyle(QFont font, QColor color, qreal lineSpacing, qreal spaceBefore = 0,
+MemoTextStyle paragraphStyle(QFont font, QColor color, qreal lineSpacing, qreal spaceBefore = 0,
                                qreal spaceAfter = 0)
 {
-    return PEMemoTextStyle{std::move(font), std::move(color), lineSpacing, spaceBefore, spaceAfter};
+    return MemoTextStyle{std::move(font), std::move(color), lineSpacing, spaceBefore, spaceAfter};
 }
 
 } // namespace
 
-void PEMemoStyledText::append(const QString &paragraphText, int style)
+void MemoStyledText::append(const QString &paragraphText, int style)
 {
     // Each line feed ends a paragraph; the text always gets a final one.
     qsizetype begin = 0;
@@ -216,9 +216,9 @@ void PEMemoStyledText::append(const QString &paragraphText, int style)
     }
 }
 
-PEMemoStyledText makeMemoBodyText(const QList<PEMemoSection> &sections)
+MemoStyledText makeMemoBodyText(const QList<PEMemoSection> &sections)
 {
-    PEMemoStyledText text;
+    MemoStyledText text;
     text.styles = {
         paragraphStyle(memoFont(Face::system, 15.5, QFont::DemiBold, 0.1), rgb(0.12, 0.18, 0.24), 0, 18, 7),
         paragraphStyle(memoFont(Face::system, 10.4, QFont::Normal), grey(0.14), 3.2, 0, 8),
@@ -303,7 +303,7 @@ bool drawMemoDocument(QPdfWriter &writer, const PEInvestmentMemo &memo)
     drawMemoCover(painter, memo.title, memo.companyName, memo.decisionID, page, memo.generatedAt, memo.coverSummary,
                   1);
 
-    const PEMemoStyledText text = makeMemoBodyText(memo.sections);
+    const MemoStyledText text = makeMemoBodyText(memo.sections);
     const qreal frameWidth = page.width() - 2 * kMargin;
     const qreal frameHeight = page.height() - 2 * kBodyY;
     const QPointF frameTopLeft = flipRect(page, kMargin, kBodyY, frameWidth, frameHeight).topLeft();

@@ -15,7 +15,7 @@ class QPainter;
 namespace mvk {
 
 // One paragraph style of the memo's typesetting, sizes in points.
-struct PEMemoTextStyle {
+struct MemoTextStyle {
     QFont font;
     QColor color;
     qreal lineSpacing = 0; // extra space between the lines of one paragraph
@@ -25,7 +25,7 @@ struct PEMemoTextStyle {
 
 // Text with paragraph styles. Every paragraph is followed by one line feed in `text`;
 // `start` and `length` (line feed excluded) index into `text`.
-struct PEMemoStyledText {
+struct MemoStyledText {
     struct Paragraph {
         qsizetype start = 0;
         qsizetype length = 0;
@@ -33,7 +33,7 @@ struct PEMemoStyledText {
     };
     QString text;
     QList<Paragraph> paragraphs;
-    QList<PEMemoTextStyle> styles;
+    QList<MemoTextStyle> styles;
 
     // Appends `paragraphText`, one paragraph per line of it, in `style`.
     void append(const QString &paragraphText, int style);
@@ -52,6 +52,6 @@ void drawMemoPageHeader(QPainter &context, const QString &companyName, int pageN
 void drawMemoFooter(int pageNumber, QPainter &context, const QRectF &page);
 
 // All sections as one styled text: "n.  title" headings and their body paragraphs.
-PEMemoStyledText makeMemoBodyText(const QList<PEMemoSection> &sections);
+MemoStyledText makeMemoBodyText(const QList<PEMemoSection> &sections);
 
 } // namespace mvk

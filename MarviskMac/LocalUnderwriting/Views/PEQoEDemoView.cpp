@@ -51,7 +51,7 @@ bool hasDecision(const PEQoEDemoModel &model)
 } // namespace
 
 PEQoEDemoView::PEQoEDemoView(PEQoEDemoModel *model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_chooseFolder(&chooseWithDialog), m_fileActions(PEMemoFileActions::desktop()),
+    : QWidget(parent), m_model(model), m_chooseFolder(&chooseWithDialog), m_fileActions(MemoFileActions::desktop()),
       m_showUnderwriting(model && hasDecision(*model))
 {
     setObjectName(QStringLiteral("pe-qoe-demo-view"));
@@ -307,7 +307,7 @@ void PEQoEDemoView::syncUnderwritingView()
     m_underwritingHost->layout()->addWidget(m_underwriting);
 }
 
-void PEQoEDemoView::setMemoFileActions(PEMemoFileActions actions)
+void PEQoEDemoView::setMemoFileActions(MemoFileActions actions)
 {
     m_fileActions = std::move(actions);
     if (m_underwriting)

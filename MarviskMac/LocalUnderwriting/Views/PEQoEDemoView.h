@@ -46,7 +46,7 @@ public:
 
     // Replace the desktop's dialogs and viewer (tests).
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
-    void setMemoFileActions(PEMemoFileActions actions);
+    void setMemoFileActions(MemoFileActions actions);
     void setClock(PEUnderwritingView::Clock now);
 
     bool showsUnderwriting() const { return m_showUnderwriting; }
@@ -90,7 +90,7 @@ private:
 
     QPointer<PEQoEDemoModel> m_model;
     FolderChooser m_chooseFolder;
-    PEMemoFileActions m_fileActions;
+    MemoFileActions m_fileActions;
     PEUnderwritingView::Clock m_now;
 
     bool m_showUnderwriting = false;

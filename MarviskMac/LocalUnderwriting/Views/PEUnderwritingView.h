@@ -42,7 +42,7 @@ public:
         PEQoEDecision decision;
         QString identity;               // "<case identifier>/<decision id>"
         std::function<void()> showEvidence;
-        PEMemoFileActions fileActions;
+        MemoFileActions fileActions;
         Clock now;                      // the memo's generation time
     };
 
@@ -54,7 +54,7 @@ public:
     static QString identityFor(const PEQoEDemoModel &model);
 
     const QString &identity() const { return m_setup.identity; }
-    void setFileActions(PEMemoFileActions actions) { m_setup.fileActions = std::move(actions); }
+    void setFileActions(MemoFileActions actions) { m_setup.fileActions = std::move(actions); }
     // The clock of later generation times; the current one stays.
     void setClock(Clock now);
     Tab tab() const { return m_tab; }

@@ -193,7 +193,7 @@ TEST(MemoPDFWriterTest, LongTitleWrapsAndWhatDoesNotFitTheCoverFrameIsNotDrawn)
 
 TEST(MemoBodyTextTest, NumbersHeadingsAndMakesEveryLineFeedAParagraph)
 {
-    const PEMemoStyledText text =
+    const MemoStyledText text =
         makeMemoBodyText({{QStringLiteral("First"), QStringLiteral("a\n\nb")}, {QStringLiteral("Second"), QString()}});
     EXPECT_EQ(text.text, QStringLiteral("1.  First\na\n\nb\n2.  Second\n\n"));
     ASSERT_EQ(text.paragraphs.size(), 6);

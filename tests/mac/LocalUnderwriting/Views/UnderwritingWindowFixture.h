@@ -128,7 +128,7 @@ protected:
     std::unique_ptr<PEQoEDemoModel> model;
     std::unique_ptr<PEQoEDemoView> view;
     // No test reaches the desktop: nothing opens, no copy location is chosen.
-    PEMemoFileActions actions{[](const QUrl &) { return false; }, [](QWidget *, const QString &) { return QString(); }};
+    MemoFileActions actions{[](const QUrl &) { return false; }, [](QWidget *, const QString &) { return QString(); }};
 
 private:
     QTemporaryDir m_temp;
