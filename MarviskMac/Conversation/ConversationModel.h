@@ -110,7 +110,7 @@ public:
     // ---- derived ----
     // The first question's words joined by single spaces ("Untitled conversation" when it is
     // blank); none without a question. Notifies through firstQuestionTitleChanged.
-    std::optional<QString> firstQuestionTitle() const { return m_firstQuestionTitle; }
+    std::optional<QString> firstQuestionTitle() const override { return m_firstQuestionTitle; }
     bool canSend() const;
     bool showsEmptyState() const;
     FollowUpAction followUpAction() const;
@@ -154,12 +154,12 @@ public:
     static QString newClientTurnId();
 
 Q_SIGNALS:
+    // sessionIdChanged, hasLoadedHistoryChanged, isSendingChanged and
+    // firstQuestionTitleChanged come from ConversationModelBase.
     void messagesChanged();
     // One entry changed in place (streamed text, the final answer); messagesChanged follows.
     void messageChanged(int row);
-    void sessionIdChanged();
     void isLoadingHistoryChanged();
-    void isSendingChanged();
     void progressMessageChanged();
     void turnStartedAtChanged();
     void errorMessageChanged();
@@ -180,8 +180,6 @@ Q_SIGNALS:
     void streamConnectedChanged();
     void focusRequestChanged();
     void draftChanged();
-    void hasLoadedHistoryChanged();
-    void firstQuestionTitleChanged();
     void selectionGenerationChanged();
     void turnGenerationChanged();
     void webGenerationChanged();

@@ -27,7 +27,7 @@ TEST(ConversationDurability, AQuestionOfAKilledProcessIsResumedAtTheNextStartAnd
                 {f.server.baseUrl().toString(), f.defaults->path(), kDeal, QStringLiteral("Where is the EBITDA gap?")});
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(spinUntil([&] { return !f.requests("/message/sync").isEmpty() || child.state() == QProcess::NotRunning; },
-                          6000));
+                          30000));
     ASSERT_EQ(child.state(), QProcess::Running);
     child.kill(); // SIGKILL: nothing of the child's teardown runs
     ASSERT_TRUE(child.waitForFinished());

@@ -5,8 +5,7 @@
 #include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Conversation/ConversationTexts.h"
-#include "mac/ShellFixture.h"
-#include "mac/ShellUiTestSupport.h"
+#include "fixtures/ShellFixture.h"
 #include "standin/ConversationRoutes.h"
 #include "support/TestSupport.h"
 

@@ -174,7 +174,7 @@ TEST(ConversationModel, StopKeepsThePartialAnswerAndALateAnswerChangesNothing)
     EXPECT_EQ(f.store.abandonedTurns(kDeal).first().clientTurnId, clientTurnId);
 
     f.routes().releaseSubmits();
-    spinUntil([&] { return false; }, 20);
+    spinUntil([&] { return false; }, 100);
     EXPECT_EQ(f.model->messages(), after);
     EXPECT_EQ(f.settled, 1);
 }
@@ -210,7 +210,7 @@ TEST(ConversationModel, AnUnauthorizedSubmitEndsTheSessionWithoutTouchingTheRele
     f.routes().enqueueSubmit({ScriptedResponse::error(401, "expired"), true, false});
     QCoro::Task<void> turn = f.ask(QStringLiteral("Net working capital?"));
     ASSERT_TRUE(spinUntil([&] { return f.sessionsEnded > 0; }));
-    spinUntil([&] { return false; }, 20);
+    spinUntil([&] { return false; }, 100);
     EXPECT_FALSE(f.model);
     EXPECT_EQ(f.auth->state(), AuthModel::State::failed(kSessionExpired));
     // The record stays: the next session may still learn the turn's outcome.
@@ -230,7 +230,7 @@ TEST(ConversationModel, ACreationThatAnswersAfterTheTurnStoppedDoesNotRepointThe
     f.model->stopTurn();
     test::run(f.model->openConversation(kSession));
     gate->open();
-    spinUntil([&] { return false; }, 20);
+    spinUntil([&] { return false; }, 100);
     EXPECT_EQ(f.model->sessionId(), kSession);
     EXPECT_TRUE(f.requests("/message/sync").isEmpty());
 }
@@ -274,7 +274,7 @@ TEST(ConversationModel, CancelledWorkIsDroppedAndACancelledRestoreIsTriedAgain)
     const QList<ChatMessage> before = f.model->messages();
     f.model->cancelConversationWork();
     f.routes().releaseSubmits();
-    spinUntil([&] { return false; }, 20);
+    spinUntil([&] { return false; }, 100);
     // The owner's reset leaves the flags and transcript; the late answer changes nothing.
     EXPECT_TRUE(f.model->isSending());
     EXPECT_EQ(f.model->messages(), before);

@@ -123,7 +123,7 @@ TEST(ConversationRecovery, AnExpiredSessionDuringRecoveryEndsItAndKeepsTheRecord
     QCoro::Task<void> turn = f.ask(QStringLiteral("Q?"));
     ASSERT_TRUE(spinUntil([&] { return f.sessionsEnded > 0; }));
     EXPECT_EQ(f.auth->state(), AuthModel::State::failed(kSessionExpired));
-    spinUntil([&] { return false; }, 10);
+    spinUntil([&] { return false; }, 100);
     EXPECT_FALSE(f.model);
     EXPECT_TRUE(f.store.pendingTurn(kDeal));
 }
@@ -217,7 +217,7 @@ TEST(ConversationRecovery, StoppingDuringRecoveryDropsItsOutcome)
     EXPECT_EQ(f.model->progressMessage(), kConnectionLost);
     f.model->stopTurn();
     EXPECT_FALSE(f.model->isSending());
-    spinUntil([&] { return false; }, 10);
+    spinUntil([&] { return false; }, 100);
     EXPECT_EQ(f.model->errorMessage(), std::nullopt);
     EXPECT_TRUE(f.model->turnWasStopped());
     EXPECT_EQ(fate(f, f.lastSubmit().value("client_turn_id").toString()), Record::abandoned);
