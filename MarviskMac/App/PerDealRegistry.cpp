@@ -1,7 +1,11 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -10,9 +14,9 @@ namespace mvk {
 //         return new GateBoardModel(id, a.apiClient(), a.auth());
 //     });
 // What a new model is given per row:
-// - conversations: deal id, API client, SSE client, auth, the pending-turn store; then
-//   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
-//   QPointer to each (placeholder: lands with the conversation engine);
+// - conversations: deal id, API client, SSE client, auth, the root model's pending-turn
+//   store; then model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model)
+//   through a QPointer to each;
 // - conversationLists: deal id, API client, auth;
 // - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
@@ -23,6 +27,19 @@ namespace mvk {
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app)
 {
+    // One pending-turn store per root model: its environment's server name, its defaults.
+    auto pendingTurns = std::make_shared<PendingTurnStore>(app.environment().rawValue(), app.defaults());
+    app.setTurnRecords(pendingTurns);
+    app.setPerDealFactory(PerDealRow::conversations, [pendingTurns](MacAppModel &a, const QString &id) {
+        auto *model = new ConversationModel(id, a.apiClient(), a.sseClient(), a.auth(), pendingTurns.get());
+        QPointer<MacAppModel> root(&a);
+        QPointer<ConversationModel> conversation(model);
+        model->setOnTurnSettled([root, conversation, id] {
+            if (root && conversation)
+                root->conversationTurnSettled(id, conversation);
+        });
+        return model;
+    });
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
     });

@@ -154,7 +154,8 @@ TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabl
 
     const int more = f.rowOf(Kind::showMore, northwind);
     ASSERT_GT(more, 0);
-    EXPECT_EQ(more, 1 + 50);
+    // The deal header, the selected deal's new conversation (its model exists now), 50 rows.
+    EXPECT_EQ(more, 1 + 1 + 50);
     EXPECT_EQ(f.sidebar->rows()->item(more)->title, "Show more");
     EXPECT_EQ(f.sidebar->rows()->data(f.sidebar->rows()->index(more), SidebarListModel::IdentifierRole),
               QStringLiteral("conversations-more-") + northwind);
