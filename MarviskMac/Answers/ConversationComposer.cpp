@@ -18,6 +18,8 @@
 namespace mvk {
 
 namespace {
+
+using ModelSignal = void (ConversationModel::*)();
 QKeySequence sendKeys()
 {
     return QKeySequence(Qt::CTRL | Qt::Key_Return);
@@ -154,7 +156,7 @@ ConversationComposer::ConversationComposer(ConversationModel *model, const QStri
     });
     if (m_model) {
         connect(m_model, &ConversationModel::draftChanged, this, &ConversationComposer::followDraft);
-        for (auto signal : {&ConversationModel::draftChanged, &ConversationModel::isSendingChanged,
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::draftChanged, &ConversationModel::isSendingChanged,
                             &ConversationModel::isLoadingHistoryChanged})
             connect(m_model, signal, this, &ConversationComposer::updateSend);
     }

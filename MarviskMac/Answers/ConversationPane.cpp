@@ -28,6 +28,8 @@ namespace mvk {
 
 namespace {
 
+using ModelSignal = void (ConversationModel::*)();
+
 constexpr int kColumn = 680;
 constexpr int kEmptyColumn = 640;
 
@@ -107,7 +109,7 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
 
     if (m_model) {
         ConversationModel *m = m_model;
-        for (auto signal : {&ConversationModel::sessionIdChanged, &ConversationModel::isLoadingHistoryChanged,
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::sessionIdChanged, &ConversationModel::isLoadingHistoryChanged,
                             &ConversationModel::isSendingChanged})
             connect(m, signal, this, &ConversationPane::refreshState);
         connect(m, &ConversationModel::messagesChanged, this, [this] {
@@ -115,13 +117,13 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
             refreshState();
         });
         connect(m, &ConversationModel::messageChanged, this, &ConversationPane::updateRow);
-        for (auto signal : {&ConversationModel::errorMessageChanged, &ConversationModel::retryTextChanged,
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::errorMessageChanged, &ConversationModel::retryTextChanged,
                             &ConversationModel::canReloadAnswerChanged, &ConversationModel::uncheckedTurnChanged})
             connect(m, signal, this, &ConversationPane::refreshBanners);
-        for (auto signal : {&ConversationModel::webEnabledChanged, &ConversationModel::webAvailableChanged,
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::webEnabledChanged, &ConversationModel::webAvailableChanged,
                             &ConversationModel::webNoteChanged, &ConversationModel::isSendingChanged})
             connect(m, signal, this, &ConversationPane::refreshFooter);
-        for (auto signal : {&ConversationModel::turnWasStoppedChanged, &ConversationModel::creditLimitChanged,
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::turnWasStoppedChanged, &ConversationModel::creditLimitChanged,
                             &ConversationModel::progressMessageChanged, &ConversationModel::turnStartedAtChanged,
                             &ConversationModel::isLoadingHistoryChanged})
             connect(m, signal, this, &ConversationPane::refreshTrailing);

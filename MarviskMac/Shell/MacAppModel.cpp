@@ -11,7 +11,7 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
-#include "MarviskMac/Shell/PerDealRegistry.h"
+#include "MarviskMac/Shell/TurnRecords.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -59,8 +59,8 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     if (width > 0)
         m_readingPaneWidth = width;
 
-    // placeholder: the pending-turn store (server = m_environment.rawValue(), defaults =
-    // m_defaults) is created here by the conversation engine issue.
+    // The pending-turn store (server = the environment's raw value, these defaults) is made
+    // by the App layer's registry with the conversation row (setTurnRecords).
     m_auth = new AuthModel(m_authService, this);
     m_deals = new DealsModel(m_apiClient, m_auth, this);
     // placeholder: the cited-page model is created here by the cited pages issue (its
@@ -84,8 +84,6 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
         if (self)
             self->endSession();
     });
-
-    registerStandardPerDealModels(*this);
 }
 
 MacAppModel::~MacAppModel() = default;
@@ -167,7 +165,7 @@ QCoro::Task<void> MacAppModel::start()
     co_await m_auth->restoreSession();
     if (!self)
         co_return;
-    if (m_auth->state().kind() == AuthModel::State::Kind::signedIn)
+    if (m_auth->isSignedIn())
         co_await beginSession();
 }
 
@@ -220,8 +218,9 @@ void MacAppModel::endSession()
     m_panel->closePanel();
     // 20: placeholder: citedPage->removeExports() (selection cleared, file cache emptied,
     // export folder deleted) lands with the cited pages issue.
-    // 21: placeholder: pendingTurns.clearAllTurnRecords() lands with the conversation engine
-    // (both memory maps, every "mac.pendingTurn." and "mac.abandonedTurns." key).
+    // 21: every pending and abandoned turn record.
+    if (m_turnRecords)
+        m_turnRecords->clearAllTurnRecords();
     // 22.
     m_palette->dismissPalette();
     // 23.
@@ -457,7 +456,7 @@ void MacAppModel::addDocuments()
 void MacAppModel::importFiles(const QList<QUrl> &files)
 {
     const auto deal = m_deals->selectedDeal();
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn || !deal || files.isEmpty())
+    if (!m_auth->isSignedIn() || !deal || files.isEmpty())
         return;
     // Until the documents model exists nothing can take the files: open nothing either.
     PerDealModel *documents = perDealModel(PerDealRow::documents, deal->id);
@@ -469,7 +468,7 @@ void MacAppModel::importFiles(const QList<QUrl> &files)
 
 void MacAppModel::openPalette()
 {
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!m_auth->isSignedIn())
         return;
     QHash<QString, QList<Conversation>> conversationsByDeal;
     const Row &lists = row(PerDealRow::conversationLists);
@@ -484,7 +483,7 @@ void MacAppModel::openPalette()
 
 QCoro::Task<void> MacAppModel::refreshLoadedPanels()
 {
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!m_auth->isSignedIn())
         co_return;
     QPointer<MacAppModel> self(this);
     co_await m_deals->loadDeals();
@@ -523,7 +522,7 @@ QCoro::Task<void> MacAppModel::refreshConversationList(QString dealId)
 
 void MacAppModel::conversationTurnSettled(const QString &dealId, ConversationModelBase *model)
 {
-    if (!model || m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!model || !m_auth->isSignedIn())
         return;
     if (existingPerDealModel(PerDealRow::conversations, dealId) != model)
         return;

@@ -34,6 +34,7 @@ class PaletteModel;
 class PanelModel;
 class PerDealModel;
 class SSEClient;
+class TurnRecords;
 class UserDefaults;
 struct NavigationEntry;
 struct PaletteItem;
@@ -53,8 +54,9 @@ public:
     static inline const QString kReadingPaneWidthKey = QStringLiteral("ai.marvisk.mac.readingPaneWidth");
     static inline const QString kLastDealKey = QStringLiteral("ai.marvisk.mac.lastDealID");
 
-    // Starts no request and no task. The standard model types are registered into their
-    // rows here (PerDealRegistry.cpp); `fileOpener` defaults to the desktop's opener.
+    // Starts no request and no task. Rows start without factories: the App layer registers
+    // the standard model types (App/PerDealRegistry.cpp); `fileOpener` defaults to the
+    // desktop's opener.
     MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClient> apiClient,
                 std::shared_ptr<AuthService> authService, std::shared_ptr<SSEClient> sseClient,
                 std::shared_ptr<UserDefaults> defaults, FileOpener fileOpener = {}, QObject *parent = nullptr);
@@ -75,6 +77,10 @@ public:
     const std::shared_ptr<SSEClient> &sseClient() const { return m_sseClient; }
     const std::shared_ptr<UserDefaults> &defaults() const { return m_defaults; }
     const FileOpener &fileOpener() const { return m_fileOpener; }
+    // The conversation engine's pending-turn store (one per root model, set by the App
+    // layer's registry); cleared at every session end.
+    void setTurnRecords(std::shared_ptr<TurnRecords> records) { m_turnRecords = std::move(records); }
+    TurnRecords *turnRecords() const { return m_turnRecords.get(); }
 
     // Observed view state.
     bool isFileImporterPresented() const { return m_isFileImporterPresented; }
@@ -112,11 +118,18 @@ public:
     {
         return qobject_cast<M *>(perDealModel(row, dealId));
     }
+    template <typename M> M *existingPerDealModelAs(PerDealRow row, const QString &dealId) const
+    {
+        return qobject_cast<M *>(existingPerDealModel(row, dealId));
+    }
     ConversationModelBase *conversationModel(const QString &dealId);
     ConversationListModelBase *conversationListModel(const QString &dealId);
 
     // Deal selection and navigation.
     void showDeal(const QString &dealId);
+    // Moving to another deal, as the sidebar and the palette do: the current place is
+    // recorded, the deal shown and its place visited in the history.
+    void selectAnotherDeal(const QString &dealId);
     void recordNavigation();
     NavigationEntry navigationEntry(const QString &dealId) const;
     void openNewConversation(const QString &dealId);
@@ -158,7 +171,6 @@ private:
     const Row &row(PerDealRow r) const { return m_rows[static_cast<std::size_t>(r)]; }
     QCoro::Task<void> navigate(bool back);
     QCoro::Task<void> refreshConversationList(QString dealId);
-    void selectAnotherDeal(const QString &dealId);
 
     MacAppEnvironment m_environment;
     std::shared_ptr<APIClient> m_apiClient;
@@ -173,8 +185,7 @@ private:
     PaletteModel *m_palette = nullptr;
     NavigationHistory *m_navigation = nullptr;
     CitedPageModelBase *m_citedPage = nullptr;
-    // placeholder: the pending-turn store (server name = environment raw value, this
-    // defaults store) lands with the conversation engine.
+    std::shared_ptr<TurnRecords> m_turnRecords;
     // placeholder: the file uploader (api base, shared session, 300 s) lands with the
     // documents issue and is copied into each documents model.
 
