@@ -1,5 +1,7 @@
 #include "standin/StandinServer.h"
 
+#include "standin/CitationRoutes.h"
+
 #include "standin/HttpRequestReader.h"
 
 #include <QHostAddress>
@@ -548,7 +550,8 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     static const char *const kKnown[] = {
         "api/auth/me-hybrid", "api/auth/sse-token", "api/deals/", "api/deals/*", "api/adk/conversations/*",
         "api/sse/conversation/*", "api/deals/*/files/upload-multiple", "api/deals/*/files",
-        "api/deals/*/files/*/download", "api/deals/*/team/work-items", "api/health", "api/auth/login-hybrid"};
+        "api/deals/*/files/*/download", "api/deals/*/team/work-items", "api/health", "api/auth/login-hybrid",
+        "api/deals/*/citations/resolve"};
     bool known = false;
     for (const char *pattern : kKnown)
         known = known || matchPattern(segments, pattern, &args);
@@ -578,7 +581,8 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     const bool dealScoped = dealRoute("GET", "api/deals/*") || dealRoute("GET", "api/adk/conversations/*") ||
                             dealRoute("POST", "api/deals/*/files/upload-multiple") ||
                             dealRoute("GET", "api/deals/*/files") || dealRoute("GET", "api/deals/*/files/*/download") ||
-                            dealRoute("GET", "api/deals/*/team/work-items");
+                            dealRoute("GET", "api/deals/*/team/work-items") ||
+                            dealRoute("POST", "api/deals/*/citations/resolve");
     if (!dealScoped)
         return ScriptedResponse::error(405, QStringLiteral("Method Not Allowed"));
     const QString dealId = args.first();
@@ -596,6 +600,8 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
         return files(dealId);
     if (route("GET", "api/deals/*/files/*/download"))
         return download(dealId, args.value(1));
+    if (route("POST", "api/deals/*/citations/resolve"))
+        return citationResolve(m_workspace, dealId, request.body);
     return workItems(dealId, request);
 }
 
