@@ -109,9 +109,10 @@ QLabel *CitedPageContent::makeStatusLine(const QString &text, QWidget *parent)
 QPushButton *CitedPageContent::makeOpenButton(QWidget *parent)
 {
     const bool opening = m_model->isOpening();
-    auto *button = new QPushButton(opening ? tr("Opening…") : tr("Open"), parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("cited-open"));
-    ChipButtonStyle::apply(button);
+    ChipButtonStyle::apply(button); // before the text, so the size is measured in the chip's font
+    button->setText(opening ? tr("Opening…") : tr("Open"));
     button->setEnabled(!opening);
     button->setToolTip(plainToolTip(tr("Open the file in its default app")));
     connect(button, &QPushButton::clicked, m_model, &CitedPageModel::openInDefaultApp);
@@ -166,9 +167,10 @@ void CitedPageContent::rebuild()
         const CitedPageFailure failure = *state.failure();
         rowLayout->addWidget(makeStatusLine(citedLoadFailureText(failure), row), 0, Qt::AlignVCenter);
         if (failure == CitedPageFailure::other) {
-            auto *retry = new QPushButton(tr("Retry"), row);
+            auto *retry = new QPushButton(row);
             retry->setObjectName(QStringLiteral("cited-page-retry"));
             ChipButtonStyle::apply(retry);
+            retry->setText(tr("Retry"));
             connect(retry, &QPushButton::clicked, this, &CitedPageContent::retryActiveCitation);
             rowLayout->addWidget(retry, 0, Qt::AlignVCenter);
         }

@@ -60,7 +60,7 @@ public:
     bool canOpenInDefaultApp() const;
     void openInDefaultApp();
     // At the end of a session: clears the selection and the cache, deletes the exports.
-    void removeExports();
+    void removeExports() override;
 
 Q_SIGNALS:
     void stateChanged();

@@ -53,7 +53,7 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     m_palette = new PaletteModel(this);
     m_navigation = new NavigationHistory(this);
     if (!m_fileOpener)
-        m_fileOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_fileOpener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     const double width = m_defaults->doubleValue(kReadingPaneWidthKey);
     if (width > 0)
@@ -218,8 +218,9 @@ void MacAppModel::endSession()
     setExpandedDealIDs({});
     m_navigation->clear();
     m_panel->closePanel();
-    // 20: placeholder: citedPage->removeExports() (selection cleared, file cache emptied,
-    // export folder deleted) lands with the cited pages issue.
+    // 20: the cited page's selection, file cache and this run's exported files.
+    if (m_citedPage)
+        m_citedPage->removeExports();
     // 21: placeholder: pendingTurns.clearAllTurnRecords() lands with the conversation engine
     // (both memory maps, every "mac.pendingTurn." and "mac.abandonedTurns." key).
     // 22.

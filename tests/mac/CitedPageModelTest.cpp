@@ -1,6 +1,4 @@
-#include "CitedPDFFixtures.h"
-#include "ShellFixture.h"
-#include "ShellUiTestSupport.h"
+#include "CitedPageFixture.h"
 
 #include "MarviskKit/Files/FileError.h"
 #include "MarviskKit/Files/PrivateDirectory.h"
@@ -21,90 +19,10 @@ using standin::ScriptedResponse;
 
 namespace {
 
-const QString kDeal = QStringLiteral("d-northwind");
-const QString kPassage = QStringLiteral("Consulting add-back of $2.4M not supported by invoices");
-
-AgentRuntimeCitation citation(const QString &documentId, std::optional<qint64> page = 1,
-                              std::optional<QString> type = QStringLiteral("document"))
-{
-    AgentRuntimeCitation c;
-    c.documentId = documentId;
-    c.citationType = std::move(type);
-    c.page = page;
-    c.excerpt = kPassage;
-    return c;
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 07777;
-}
-
-struct ModelFixture : test::ShellFixture
-{
-    ModelFixture()
-    {
-        storeValidToken();
-        test::run(authService->restoreSession());
-        QList<QStringList> pages(5, QStringList{QStringLiteral("Nothing cited on this page.")});
-        pages[4] = {QStringLiteral("EBITDA bridge"), QStringLiteral("Consulting add-back of $2.4M not"),
-                    QStringLiteral("supported by invoices.")};
-        addFile(QStringLiteral("f-pdf5"), QStringLiteral("Quality of Earnings.pdf"), QStringLiteral("application/pdf"),
-                test::writeTestPDF(pages));
-        addFile(QStringLiteral("f-sheet"), QStringLiteral("Model.xlsx"),
-                QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), "sheet bytes");
-        addFile(QStringLiteral("f-scan"), QStringLiteral("Scan"), QStringLiteral("application/pdf"), "not a pdf");
-        addFile(QStringLiteral("f-zip"), QStringLiteral("Data room.zip"), QStringLiteral("application/zip"), "PK");
-        QObject::connect(&model, &CitedPageModel::stateChanged, [this] { kinds.append(model.state().kind()); });
-    }
-
-    void addFile(const QString &id, const QString &name, const QString &type, const QByteArray &data)
-    {
-        standin::SampleFile file;
-        file.id = id;
-        file.dealId = kDeal;
-        file.name = name;
-        file.contentType = type;
-        file.data = data;
-        server.workspace().files.append(file);
-    }
-
-    void show(QList<AgentRuntimeCitation> citations) { model.showSelection(SourceSelection{std::move(citations)}, kDeal); }
-    bool settled()
-    {
-        return test::spinUntil([&] {
-            const Kind k = model.state().kind();
-            return k != Kind::resolving && k != Kind::loadingFile;
-        });
-    }
-    bool openSettled() { return test::spinUntil([&] { return !model.isOpening(); }); }
-    qsizetype downloads(const QString &fileId) const
-    {
-        return server.requestsTo(QStringLiteral("/api/deals/d-northwind/files/%1/download").arg(fileId)).size();
-    }
-    qsizetype resolves() const
-    {
-        return server.requestsTo(QStringLiteral("/api/deals/d-northwind/citations/resolve")).size();
-    }
-    QStringList exportFolders() const
-    {
-        return QDir(model.exportRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-
-    int unauthorized = 0;
-    QList<QUrl> opened;
-    bool openerResult = true;
-    QList<Kind> kinds;
-    CitedPageModel model{std::make_shared<LiveCitedPageService>(api, [this] { return authService->requireToken(); }),
-                         [this] { ++unauthorized; },
-                         [this](const QUrl &url) {
-                             opened.append(url);
-                             return openerResult;
-                         },
-                         citedExportRoot()};
-};
+using test::citation;
+using test::kDeal;
+using test::modeOf;
+using ModelFixture = test::CitedPageFixture;
 
 class Gate : public QObject
 {
