@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <qcorosignal.h>
 
 namespace mvk {
 namespace {
