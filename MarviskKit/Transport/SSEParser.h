@@ -104,6 +104,8 @@ public:
 private:
     static const char *find(const char *p, const char *end, char c)
     {
+        if (p == end)
+            return end; // memchr must not see the null data of an empty chunk, even for 0 bytes
         const void *hit = std::memchr(p, c, size_t(end - p));
         return hit ? static_cast<const char *>(hit) : end;
     }

@@ -36,8 +36,7 @@ TEST(ModelLoader, AnApplyThatThrowsReachesTheFailureEdgeAndFreesTheLoader)
 #include "MarviskKit/Async/Sleep.h"
 #include "support/TestSupport.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "mac/ShellUiTestSupport.h"
 
 namespace mvk {
 namespace {
@@ -68,12 +67,7 @@ TEST(ModelLoader, DestroyingTheLoaderCancelsTheRunningLoad)
                                   [&](int) { ++applied; });
     EXPECT_TRUE(loader->isLoading());
     delete loader;
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.start(2000);
-    while (!request.cancelled && bound.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_TRUE(request.cancelled);
+    EXPECT_TRUE(test::spinUntil([&request] { return request.cancelled; }, 400));
     test::run(std::move(load));
     EXPECT_EQ(applied, 0);
 }
