@@ -42,8 +42,8 @@ CitedPageModel::CitedPageModel(std::shared_ptr<CitedPageService> service, std::f
 
 CitedPageModel::~CitedPageModel()
 {
-    m_loadCancel.cancel();
-    m_openCancel.cancel();
+    m_task.cancel();
+    m_openTask.cancel();
 }
 
 // ---- observed values ----
@@ -112,8 +112,8 @@ std::optional<AgentRuntimeCitation> CitedPageModel::activeCitation() const
 void CitedPageModel::cancelWork()
 {
     ++m_generation;
-    m_loadCancel.cancel();
-    m_openCancel.cancel();
+    m_task.cancel();
+    m_openTask.cancel();
     setOpening(false);
 }
 
@@ -151,8 +151,11 @@ void CitedPageModel::activateCitation(std::optional<int> index)
     if (index && m_dealId) {
         if (auto request = resolveRequest(m_selection->citations.at(*index))) {
             setState(CitedPageState::resolving());
-            m_loadCancel = CancellationToken();
-            resolveAndLoad(std::move(*request), *m_dealId, m_generation, m_loadCancel);
+            m_task = TaskHandle::prepare();
+            m_task.start([self = QPointer(this), service = m_service, request = std::move(*request),
+                          dealId = *m_dealId, generation = m_generation](CancellationToken cancel) {
+                return resolveAndLoad(self, service, request, dealId, generation, std::move(cancel));
+            });
             return;
         }
     }
@@ -181,14 +184,15 @@ void CitedPageModel::loadFailed(const std::exception_ptr &error, qint64 generati
             m_onUnauthorized();
         return;
     }
+
     setState(CitedPageState::failed(classifyFailure(error)));
 }
 
-QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request, QString dealId, qint64 generation,
+QCoro::Task<void> CitedPageModel::resolveAndLoad(QPointer<CitedPageModel> self,
+                                                 std::shared_ptr<CitedPageService> service,
+                                                 CitationResolveRequest request, QString dealId, qint64 generation,
                                                  CancellationToken cancel)
 {
-    QPointer<CitedPageModel> self(this);
-    const std::shared_ptr<CitedPageService> service = m_service;
     const auto current = [&] { return self && self->m_generation == generation && !cancel.isCancelled(); };
 
     CitationTarget target;
@@ -201,7 +205,7 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request,
     if (!self)
         co_return;
     if (failure) {
-        loadFailed(failure, generation, cancel);
+        self->loadFailed(failure, generation, cancel);
         co_return;
     }
     if (!current())
@@ -209,12 +213,12 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request,
 
     const QString fileId = target.documentId ? target.documentId->trimmed() : QString();
     if (fileId.isEmpty()) {
-        setState(CitedPageState::failed(CitedPageFailure::notAvailable));
+        self->setState(CitedPageState::failed(CitedPageFailure::notAvailable));
         co_return;
     }
-    m_verifiedFileId = fileId;
+    self->m_verifiedFileId = fileId;
 
-    const std::optional<AgentRuntimeCitation> citation = activeCitation();
+    const std::optional<AgentRuntimeCitation> citation = self->activeCitation();
     const QString name = target.fileName ? *target.fileName
                          : citation && citation->fileName ? *citation->fileName
                                                           : QStringLiteral("Source");
@@ -226,14 +230,14 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request,
         document.fileName = name;
         if (!sheet.isEmpty())
             document.sheetName = sheet;
-        setState(CitedPageState::document(std::move(document)));
+        self->setState(CitedPageState::document(std::move(document)));
         co_return;
     }
 
     const QString key = cacheKey(dealId, fileId);
-    std::optional<QByteArray> bytes = m_cache.cachedFile(key);
+    std::optional<QByteArray> bytes = self->m_cache.cachedFile(key);
     if (!bytes) {
-        setState(CitedPageState::loadingFile());
+        self->setState(CitedPageState::loadingFile());
         try {
             bytes = co_await service->fetchFile(dealId, fileId, cancel);
         } catch (...) {
@@ -242,18 +246,18 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request,
         if (!self)
             co_return;
         if (failure) {
-            loadFailed(failure, generation, cancel);
+            self->loadFailed(failure, generation, cancel);
             co_return;
         }
         if (!current())
             co_return;
-        m_cache.storeFile(*bytes, key);
+        self->m_cache.storeFile(*bytes, key);
     }
 
     const QString targetExcerpt = target.excerpt ? target.excerpt->trimmed() : QString();
     const std::optional<QString> excerpt = !targetExcerpt.isEmpty() ? std::optional(targetExcerpt) : request.excerpt;
     if (std::optional<CitedPDF> pdf = markPassage(*bytes, target, name, excerpt)) {
-        setState(CitedPageState::pdf(std::move(*pdf)));
+        self->setState(CitedPageState::pdf(std::move(*pdf)));
         co_return;
     }
     CitedDocument document;
@@ -262,7 +266,7 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(CitationResolveRequest request,
     document.isPDFThatFailedToOpen = true;
     document.pageLabel = citedPageLabel(target.page, target.pageUnknown == true, target.pageLineageUnavailable == true);
     document.data = *bytes;
-    setState(CitedPageState::document(std::move(document)));
+    self->setState(CitedPageState::document(std::move(document)));
 }
 
 // ---- opening ----
@@ -297,8 +301,12 @@ void CitedPageModel::openInDefaultApp()
     }
     setOpenError(std::nullopt);
     setOpening(true);
-    m_openCancel = CancellationToken();
-    runOpen(*m_dealId, *m_verifiedFileId, name, std::move(bytes), m_generation, m_openCancel);
+    // Stored before it starts: an open from bytes at hand ends without suspending.
+    m_openTask = TaskHandle::prepare();
+    m_openTask.start([self = QPointer(this), service = m_service, dealId = *m_dealId, fileId = *m_verifiedFileId,
+                      name, bytes = std::move(bytes), generation = m_generation](CancellationToken cancel) {
+        return runOpen(self, service, dealId, fileId, name, bytes, generation, std::move(cancel));
+    });
 }
 
 void CitedPageModel::openFailed(const std::exception_ptr &error, qint64 generation, const CancellationToken &cancel)
@@ -317,15 +325,16 @@ void CitedPageModel::openFailed(const std::exception_ptr &error, qint64 generati
         setOpening(false);
 }
 
-QCoro::Task<void> CitedPageModel::runOpen(QString dealId, QString fileId, QString name,
+QCoro::Task<void> CitedPageModel::runOpen(QPointer<CitedPageModel> self, std::shared_ptr<CitedPageService> service,
+                                          QString dealId, QString fileId, QString name,
                                           std::optional<QByteArray> bytes, qint64 generation,
                                           CancellationToken cancel)
 {
-    QPointer<CitedPageModel> self(this);
-    const std::shared_ptr<CitedPageService> service = m_service;
+    if (!self || self->m_generation != generation || cancel.isCancelled())
+        co_return;
     const QString key = cacheKey(dealId, fileId);
     if (!bytes)
-        bytes = m_cache.cachedFile(key);
+        bytes = self->m_cache.cachedFile(key);
     if (!bytes) {
         std::exception_ptr failure;
         try {
@@ -336,35 +345,31 @@ QCoro::Task<void> CitedPageModel::runOpen(QString dealId, QString fileId, QStrin
         if (!self)
             co_return;
         if (failure) {
-            openFailed(failure, generation, cancel);
+            self->openFailed(failure, generation, cancel);
             co_return;
         }
-        if (m_generation != generation)
+        if (self->m_generation != generation)
             co_return;
         if (cancel.isCancelled()) {
-            setOpening(false);
+            self->setOpening(false);
             co_return;
         }
-        m_cache.storeFile(*bytes, key);
-    } else if (m_generation != generation) {
-        co_return;
-    } else if (cancel.isCancelled()) {
-        setOpening(false);
-        co_return;
+        self->m_cache.storeFile(*bytes, key);
     }
 
     try {
-        const QUrl url = exportCitedFile(*bytes, name, m_exportRoot);
+        const QUrl url = exportCitedFile(*bytes, name, self->m_exportRoot);
         // The desktop may refuse the hand-over; that is a failed open too.
-        if (m_opener && !m_opener(url))
-            setOpenError(citedFailureMessage(CitedPageFailure::other));
+        if (self->m_opener && !self->m_opener(url))
+            self->setOpenError(citedFailureMessage(CitedPageFailure::other));
     } catch (...) {
         qCWarning(lcCitedPage) << "the cited file could not be exported";
-        openFailed(std::current_exception(), generation, cancel);
+        if (self)
+            self->openFailed(std::current_exception(), generation, cancel);
         co_return;
     }
-    if (self && m_generation == generation)
-        setOpening(false);
+    if (self && self->m_generation == generation)
+        self->setOpening(false);
 }
 
 void CitedPageModel::removeExports()

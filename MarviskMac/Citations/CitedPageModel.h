@@ -9,11 +9,13 @@
 // open, and each task compares its generation after every suspension, so a late answer
 // never touches the model. Tasks hold the model weakly. `state` notifies on every write
 // (an equal showSelection restarts the load); the other observed values only on change.
+#include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskMac/Citations/CitedFileCache.h"
 #include "MarviskMac/Citations/CitedPageService.h"
 #include "MarviskMac/Citations/CitedPageState.h"
 #include "MarviskMac/Shell/CitedPageModelBase.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -68,10 +70,13 @@ Q_SIGNALS:
     void isOpeningChanged();
 
 private:
-    QCoro::Task<void> resolveAndLoad(CitationResolveRequest request, QString dealId, qint64 generation,
-                                     CancellationToken cancel);
-    QCoro::Task<void> runOpen(QString dealId, QString fileId, QString name, std::optional<QByteArray> bytes,
-                              qint64 generation, CancellationToken cancel);
+    // Task bodies: everything by value, the model weakly.
+    static QCoro::Task<void> resolveAndLoad(QPointer<CitedPageModel> self, std::shared_ptr<CitedPageService> service,
+                                            CitationResolveRequest request, QString dealId, qint64 generation,
+                                            CancellationToken cancel);
+    static QCoro::Task<void> runOpen(QPointer<CitedPageModel> self, std::shared_ptr<CitedPageService> service,
+                                     QString dealId, QString fileId, QString name, std::optional<QByteArray> bytes,
+                                     qint64 generation, CancellationToken cancel);
     // A failed resolve or fetch of the load; false when the failure was dropped.
     void loadFailed(const std::exception_ptr &error, qint64 generation, const CancellationToken &cancel);
     void openFailed(const std::exception_ptr &error, qint64 generation, const CancellationToken &cancel);
@@ -95,8 +100,8 @@ private:
     CitedFileCache m_cache;
     QString m_exportRoot;
     std::optional<QString> m_dealId;
-    CancellationToken m_loadCancel;
-    CancellationToken m_openCancel;
+    TaskHandle m_task;     // the running load
+    TaskHandle m_openTask; // the running open
     qint64 m_generation = 0;
     std::optional<QString> m_verifiedFileId;
 };

@@ -63,9 +63,11 @@ TEST(CitedPageContentTest, ShowsEachStateWithItsTexts)
         bool open = false;
         bool pdf = false;
     };
+    // A length announced over the limit, the body still coming.
     ScriptedResponse tooLarge;
-    tooLarge.body = "x";
-    tooLarge.contentLength = 300'000'000;
+    tooLarge.headers = {{"Content-Length", "300000000"}};
+    tooLarge.chunks = {{std::chrono::milliseconds{0}, "x"}};
+    tooLarge.holdOpen = true;
     const QByteArray pdfTarget = R"({"document_id":"f-pdf5","file_name":"QoE.pdf","mime_type":"application/pdf",)";
     const Case cases[] = {
         {"404", {}, 404, {}, {QStringLiteral("This source is not available.")}},

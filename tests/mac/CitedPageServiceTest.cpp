@@ -127,3 +127,21 @@ TEST(CitedPageServiceTest, SignedOutNeitherCallSendsARequest)
     EXPECT_THROW(test::run(f.service.fetchFile(QStringLiteral("d-northwind"), QStringLiteral("f1"), {})), AuthError);
     EXPECT_TRUE(f.server.requests().isEmpty());
 }
+
+TEST(CitedPageServiceTest, AnAnnouncedLengthOverTheLimitFailsBeforeTheBody)
+{
+    ServiceFixture f;
+    f.signIn();
+    // The body keeps coming (the connection stays open): only the announced length decides.
+    ScriptedResponse announced;
+    announced.headers = {{"Content-Length", QByteArray::number(LiveCitedPageService::kFileByteLimit + 1)}};
+    announced.chunks = {{std::chrono::milliseconds{0}, "x"}};
+    announced.holdOpen = true;
+    f.server.enqueue("GET", QStringLiteral("/api/deals/d-northwind/files/f-northwind-qoe/download"), announced);
+    try {
+        test::run(f.service.fetchFile(QStringLiteral("d-northwind"), QStringLiteral("f-northwind-qoe"), {}));
+        FAIL() << "expected a failure";
+    } catch (const ResponseTooLargeError &error) {
+        EXPECT_EQ(error.limit(), LiveCitedPageService::kFileByteLimit);
+    }
+}
