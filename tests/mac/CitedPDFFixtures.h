@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QStringList>
 
+#include "standin/SampleWorkspace.h"
+
 namespace mvk::test {
 
 inline constexpr int kFixtureFirstBaseline = 100; // points from the page's top
@@ -73,7 +75,7 @@ inline QByteArray nonBMPTestPDF()
                             "1 beginbfrange <20> <59> <0020> endbfrange\n"
                             "endcmap CMapName currentdict /CMap defineresource pop end end\n";
     const QByteArray content = "BT /F1 12 Tf 72 700 Td (Al ZZ beta gamma) Tj 0 -20 Td (Second Z line here) Tj ET\n";
-    const QList<QByteArray> objects = {
+    return standin::assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
@@ -81,20 +83,7 @@ inline QByteArray nonBMPTestPDF()
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 6 0 R >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
         "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "endstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    });
 }
 
 } // namespace mvk::test
