@@ -16,12 +16,12 @@ namespace mvk::test {
 
 using Kind = CitedPageState::Kind;
 
-
 inline const QString kDeal = QStringLiteral("d-northwind");
 inline const QString kPassage = QStringLiteral("Consulting add-back of $2.4M not supported by invoices");
 
+// A document citation of the passage.
 inline AgentRuntimeCitation citation(const QString &documentId, std::optional<qint64> page = 1,
-                              std::optional<QString> type = QStringLiteral("document"))
+                                     std::optional<QString> type = QStringLiteral("document"))
 {
     AgentRuntimeCitation c;
     c.documentId = documentId;
@@ -103,6 +103,5 @@ struct CitedPageFixture : ShellFixture
                          },
                          citedExportRoot()};
 };
-
 
 } // namespace mvk::test
