@@ -1,12 +1,17 @@
 #include "standin/CitationRoutes.h"
 
+#include "standin/StandinServer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace mvk::standin {
 
-ScriptedResponse citationResolve(const SampleWorkspace &workspace, const QString &dealId, const QByteArray &body)
+namespace {
+
+ScriptedResponse citationResolve(const RouteCall &call)
 {
+    const QByteArray &body = call.request.body;
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
@@ -15,7 +20,7 @@ ScriptedResponse citationResolve(const SampleWorkspace &workspace, const QString
     const QString documentId = request.value(QStringLiteral("document_id")).toString().trimmed();
     if (documentId.isEmpty())
         return ScriptedResponse::error(422, QStringLiteral("document_id is required"));
-    const SampleFile *file = workspace.file(dealId, documentId);
+    const SampleFile *file = call.server.workspace().file(call.deal->id, documentId);
     if (!file)
         return ScriptedResponse::error(404, QStringLiteral("Document not found"));
 
@@ -31,7 +36,14 @@ ScriptedResponse citationResolve(const SampleWorkspace &workspace, const QString
     const QJsonValue excerpt = request.value(QStringLiteral("excerpt"));
     if (excerpt.isString())
         target.insert(QStringLiteral("excerpt"), excerpt.toString());
-    return ScriptedResponse::json(200, QJsonDocument(target).toJson(QJsonDocument::Compact));
+    return ScriptedResponse::json(200, compactJson(target));
+}
+
+} // namespace
+
+void addCitationRoutes(RouteTable &table)
+{
+    table.add("POST", QStringLiteral("api/deals/*/citations/resolve"), RouteAccess::deal, citationResolve);
 }
 
 } // namespace mvk::standin
