@@ -1,6 +1,7 @@
 #include "standin/StandinServer.h"
 
 #include "standin/HttpRequestReader.h"
+#include "standin/QuicklookRoutes.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -160,6 +161,7 @@ StandinServer::StandinServer(QObject *parent)
     , m_server(new QTcpServer(this))
     , m_webSockets(new QWebSocketServer(QStringLiteral("marvisk-standin"), QWebSocketServer::NonSecureMode, this))
     , m_workspace(SampleWorkspace::standard())
+    , m_quicklook(std::make_unique<QuicklookRoutes>())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     for (int i = 0; i < 4; ++i) {
@@ -544,6 +546,12 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
         return ScriptedResponse::json(200, R"({"status":"ok"})");
     if (route("POST", "api/auth/login-hybrid"))
         return login(request);
+    if (QuicklookRoutes::handles(request)) {
+        ScriptedResponse refusal;
+        if (!bearerUser(request, &refusal))
+            return refusal;
+        return m_quicklook->answer(request, now());
+    }
 
     static const char *const kKnown[] = {
         "api/auth/me-hybrid", "api/auth/sse-token", "api/deals/", "api/deals/*", "api/adk/conversations/*",

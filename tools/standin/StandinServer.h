@@ -24,6 +24,8 @@ class QWebSocketServer;
 
 namespace mvk::standin {
 
+class QuicklookRoutes;
+
 struct Chunk {
     std::chrono::milliseconds delay{0};
     QByteArray bytes;
@@ -127,6 +129,7 @@ private:
     QList<RecordedRequest> m_requests;
     QList<RecordedUpload> m_uploads;
     SampleWorkspace m_workspace;
+    std::unique_ptr<QuicklookRoutes> m_quicklook;
     std::function<QDateTime()> m_clock;
     QByteArray m_secret;
     int m_uploadCounter = 0;
