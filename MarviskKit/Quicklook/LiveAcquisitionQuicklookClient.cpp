@@ -22,33 +22,15 @@ QCoro::Task<QString> obtainToken(LiveAcquisitionQuicklookClient::TokenProvider p
     }
 }
 
-// The operations run on a copy of the client, so nothing in flight depends on the original.
-QCoro::Task<AcquisitionQuicklookResponse> runCreate(LiveAcquisitionQuicklookClient client,
-                                                    AcquisitionQuicklookRequest request, CancellationToken cancel)
+// Every operation: the token, then the request `build` makes with it, then perform. It runs
+// on a copy of the client, so nothing in flight depends on the original.
+template <class T, class Build>
+QCoro::Task<T> authorised(LiveAcquisitionQuicklookClient client, Build build, CancellationToken cancel)
 {
     LiveAcquisitionQuicklookClient::TokenProvider provider = client.tokenProvider();
     const QString token = co_await obtainToken(std::move(provider));
-    HTTPRequest http = client.makeCreateRequest(token, request);
-    co_return co_await client.apiClient().perform<AcquisitionQuicklookResponse>(std::move(http), std::move(cancel));
-}
-
-QCoro::Task<AcquisitionQuicklookResponse> runFetch(LiveAcquisitionQuicklookClient client, QString quicklookId,
-                                                   CancellationToken cancel)
-{
-    LiveAcquisitionQuicklookClient::TokenProvider provider = client.tokenProvider();
-    const QString token = co_await obtainToken(std::move(provider));
-    HTTPRequest http = client.makeFetchRequest(token, quicklookId);
-    co_return co_await client.apiClient().perform<AcquisitionQuicklookResponse>(std::move(http), std::move(cancel));
-}
-
-QCoro::Task<AcquisitionQuicklookPromoteResponse> runPromote(LiveAcquisitionQuicklookClient client, QString quicklookId,
-                                                            CancellationToken cancel)
-{
-    LiveAcquisitionQuicklookClient::TokenProvider provider = client.tokenProvider();
-    const QString token = co_await obtainToken(std::move(provider));
-    HTTPRequest http = client.makePromoteRequest(token, quicklookId);
-    co_return co_await client.apiClient().perform<AcquisitionQuicklookPromoteResponse>(std::move(http),
-                                                                                        std::move(cancel));
+    HTTPRequest http = build(client, token);
+    co_return co_await client.apiClient().perform<T>(std::move(http), std::move(cancel));
 }
 
 } // namespace
@@ -62,19 +44,28 @@ LiveAcquisitionQuicklookClient::LiveAcquisitionQuicklookClient(APIClient apiClie
 QCoro::Task<AcquisitionQuicklookResponse> LiveAcquisitionQuicklookClient::create(AcquisitionQuicklookRequest request,
                                                                                  CancellationToken cancel) const
 {
-    return runCreate(*this, std::move(request), std::move(cancel));
+    auto build = [request = std::move(request)](const LiveAcquisitionQuicklookClient &client, const QString &token) {
+        return client.makeCreateRequest(token, request);
+    };
+    return authorised<AcquisitionQuicklookResponse>(*this, std::move(build), std::move(cancel));
 }
 
 QCoro::Task<AcquisitionQuicklookResponse> LiveAcquisitionQuicklookClient::fetch(QString quicklookId,
                                                                                 CancellationToken cancel) const
 {
-    return runFetch(*this, std::move(quicklookId), std::move(cancel));
+    auto build = [id = std::move(quicklookId)](const LiveAcquisitionQuicklookClient &client, const QString &token) {
+        return client.makeFetchRequest(token, id);
+    };
+    return authorised<AcquisitionQuicklookResponse>(*this, std::move(build), std::move(cancel));
 }
 
 QCoro::Task<AcquisitionQuicklookPromoteResponse> LiveAcquisitionQuicklookClient::promote(QString quicklookId,
                                                                                         CancellationToken cancel) const
 {
-    return runPromote(*this, std::move(quicklookId), std::move(cancel));
+    auto build = [id = std::move(quicklookId)](const LiveAcquisitionQuicklookClient &client, const QString &token) {
+        return client.makePromoteRequest(token, id);
+    };
+    return authorised<AcquisitionQuicklookPromoteResponse>(*this, std::move(build), std::move(cancel));
 }
 
 HTTPRequest LiveAcquisitionQuicklookClient::makeCreateRequest(const QString &token,

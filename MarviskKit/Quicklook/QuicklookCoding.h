@@ -60,13 +60,7 @@ template <QuicklookRecord T> T decodeInDeclarationOrder(JSONDecoder &d)
     std::string converted;
     int hint = 0;
     for (bool first = true; r.nextMember(first); first = false) {
-        r.readKey(key);
-        QByteArrayView name = key.utf8;
-        if (snake && std::memchr(name.data(), '_', size_t(name.size()))) {
-            convertFromSnakeCase(name, converted);
-            name = QByteArrayView(converted.data(), qsizetype(converted.size()));
-        }
-        const int index = keys.find(name, hint);
+        const int index = readMemberIndex(r, key, converted, keys, snake, hint);
         // A key declared after one that failed cannot decide the error: skip it unread.
         if (index < 0 || std::size_t(index) >= failedAt) {
             r.skipValue();
@@ -86,14 +80,9 @@ template <QuicklookRecord T> T decodeInDeclarationOrder(JSONDecoder &d)
         }
         hint = index + 1;
     }
-    for (std::size_t i = 0; i < failedAt; ++i) {
-        if (required[i] && !seen.test(i)) {
-            const QByteArray &missing = snake ? keys.keys[i].snake : keys.keys[i].name;
-            throw DecodingError(DecodingError::Kind::keyNotFound,
-                                QStringLiteral("No value associated with key \"%1\".").arg(QString::fromUtf8(missing)),
-                                QString::fromUtf8(missing));
-        }
-    }
+    for (std::size_t i = 0; i < failedAt; ++i)
+        if (required[i] && !seen.test(i))
+            throwKeyNotFound(keys, i, snake);
     if (failure)
         throw *failure;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
