@@ -26,7 +26,7 @@ class QuicklookClientTest : public test::StandinTest
 protected:
     void SetUp() override
     {
-        test::StandinTest::SetUp();
+        ASSERT_TRUE(listening);
         server.setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 30, 15), Qt::UTC); });
         token = server.issueToken(server.workspace().users.first().id, server.now().addSecs(3600));
     }

@@ -1,89 +1,84 @@
-#include "standin/QuicklookRoutes.h"
-
+// The acquisition quicklooks, bearer-checked like the other routes:
+//   POST /api/acquisition-quicklook               a new quicklook over the sample card, kept
+//   GET  /api/acquisition-quicklook/{id}          a kept quicklook or the sample, else 404
+//   POST /api/acquisition-quicklook/{id}/promote  {"deal_id": "deal-<id>"} for a known one, else 404
+#include "standin/RouteTable.h"
 #include "standin/SampleQuicklook.h"
+#include "standin/StandinServer.h"
 
-#include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
-#include <QJsonObject>
+
+#include <memory>
 
 namespace mvk::standin {
 namespace {
 
-constexpr QByteArrayView kPrefix = "/api/acquisition-quicklook";
-
-// The id of "/api/acquisition-quicklook/{id}" or of ".../{id}/promote" (percent-decoded),
-// and whether it was the promote route; none for the collection path or another path.
-struct Target {
-    QString id;
-    bool promote = false;
+// The quicklooks one server has made, by id, as they were answered.
+struct KeptQuicklooks {
+    QHash<QString, QByteArray> byId;
+    int counter = 0;
 };
 
-std::optional<Target> targetOf(const QByteArray &rawPath)
-{
-    if (!rawPath.startsWith(kPrefix) || rawPath.size() <= kPrefix.size() + 1 || rawPath[kPrefix.size()] != '/')
-        return std::nullopt;
-    QList<QByteArray> rest = rawPath.mid(kPrefix.size() + 1).split('/');
-    if (rest.size() > 2 || (rest.size() == 2 && rest[1] != "promote") || rest[0].isEmpty())
-        return std::nullopt;
-    return Target{QString::fromUtf8(QByteArray::fromPercentEncoding(rest[0])), rest.size() == 2};
-}
-
-QByteArray jsonString(const QString &text)
-{
-    // QJsonDocument writes the escapes; strip the array around the one string.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
+// The ids are the server's own ("ql-<n>", the sample's): no escaping needed.
 QByteArray quicklookText(const QString &id, const QByteArray &createdAt, const QByteArray &card)
 {
-    return "{\"quicklook_id\":" + jsonString(id) + ",\"created_at\":\"" + createdAt + "\",\"card\":" + card + "}";
+    return "{\"quicklook_id\":\"" + id.toUtf8() + "\",\"created_at\":\"" + createdAt + "\",\"card\":" + card + "}";
 }
 
-} // namespace
-
-bool QuicklookRoutes::handles(const RecordedRequest &request)
+std::optional<QByteArray> find(const KeptQuicklooks &kept, const QString &id)
 {
-    return request.rawPath == kPrefix || targetOf(request.rawPath).has_value();
-}
-
-std::optional<QByteArray> QuicklookRoutes::quicklook(const QString &id) const
-{
-    if (const auto kept = m_kept.constFind(id); kept != m_kept.constEnd())
-        return *kept;
+    if (const auto it = kept.byId.constFind(id); it != kept.byId.constEnd())
+        return *it;
     if (id == sampleQuicklookId())
         return quicklookText(id, sampleQuicklookCreatedAt(), sampleQuicklookCard());
     return std::nullopt;
 }
 
-ScriptedResponse QuicklookRoutes::answer(const RecordedRequest &request, const QDateTime &now)
+ScriptedResponse notFound()
 {
-    const auto notAllowed = [] { return ScriptedResponse::error(405, QStringLiteral("Method Not Allowed")); };
-    if (request.rawPath == kPrefix)
-        return request.method == "POST" ? create(request, now) : notAllowed();
-
-    const Target target = *targetOf(request.rawPath);
-    if (request.method != (target.promote ? "POST" : "GET"))
-        return notAllowed();
-    const std::optional<QByteArray> found = quicklook(target.id);
-    if (!found)
-        return ScriptedResponse::error(404, QStringLiteral("Quicklook not found"));
-    if (!target.promote)
-        return ScriptedResponse::json(200, *found);
-    return ScriptedResponse::json(200, "{\"deal_id\":" + jsonString(QStringLiteral("deal-") + target.id) + "}");
+    return ScriptedResponse::error(404, QStringLiteral("Quicklook not found"));
 }
 
-ScriptedResponse QuicklookRoutes::create(const RecordedRequest &request, const QDateTime &now)
+ScriptedResponse create(KeptQuicklooks &kept, const RouteCall &call)
 {
     QJsonParseError error{};
-    const QJsonDocument body = QJsonDocument::fromJson(request.body, &error);
+    const QJsonDocument body = QJsonDocument::fromJson(call.request.body, &error);
     if (error.error != QJsonParseError::NoError || !body.isObject())
         return ScriptedResponse::error(422, QStringLiteral("Expected a JSON object"));
-    const QString id = QStringLiteral("ql-%1").arg(++m_counter);
-    const QByteArray createdAt = now.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+    const QString id = QStringLiteral("ql-%1").arg(++kept.counter);
+    const QByteArray createdAt = call.server.now().toUTC().toString(Qt::ISODateWithMs).toLatin1();
     const QByteArray text = quicklookText(id, createdAt, sampleQuicklookCard());
-    m_kept.insert(id, text);
+    kept.byId.insert(id, text);
     return ScriptedResponse::json(200, text);
+}
+
+ScriptedResponse fetch(const KeptQuicklooks &kept, const RouteCall &call)
+{
+    const std::optional<QByteArray> found = find(kept, call.args.first());
+    return found ? ScriptedResponse::json(200, *found) : notFound();
+}
+
+ScriptedResponse promote(const KeptQuicklooks &kept, const RouteCall &call)
+{
+    const QString id = call.args.first();
+    if (!find(kept, id))
+        return notFound();
+    return ScriptedResponse::json(200, compactJson(QJsonObject{{QStringLiteral("deal_id"), QStringLiteral("deal-") + id}}));
+}
+
+} // namespace
+
+void addQuicklookRoutes(RouteTable &table)
+{
+    // Each server builds its own table, so each keeps its own quicklooks.
+    const auto kept = std::make_shared<KeptQuicklooks>();
+    table.add("POST", QStringLiteral("api/acquisition-quicklook"), RouteAccess::bearer,
+              [kept](const RouteCall &call) { return create(*kept, call); });
+    table.add("GET", QStringLiteral("api/acquisition-quicklook/*"), RouteAccess::bearer,
+              [kept](const RouteCall &call) { return fetch(*kept, call); });
+    table.add("POST", QStringLiteral("api/acquisition-quicklook/*/promote"), RouteAccess::bearer,
+              [kept](const RouteCall &call) { return promote(*kept, call); });
 }
 
 } // namespace mvk::standin
