@@ -1,6 +1,14 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskKit/Records/Deal.h"
+#include "MarviskMac/Answers/ConversationPane.h"
+#include "MarviskMac/Answers/SourcePanel.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -27,12 +35,31 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
     workspace.setReadingPanelFactory([table, model](PanelView panel, const QString &dealId) {
         return table.make(panel, *model, dealId);
     });
+    // The centre column: the selected deal's conversation pane, a new one per deal.
+    workspace.setConversationPaneFactory([model](const Deal &deal) -> QWidget * {
+        auto *conversation = model->perDealModelAs<ConversationModel>(PerDealRow::conversations, deal.id);
+        if (!conversation)
+            return nullptr;
+        QPointer<MacAppModel> root(model);
+        return new ConversationPane(
+            conversation, deal.name, model->environment().webAppURL(),
+            [root] {
+                if (root)
+                    root->addDocuments();
+            },
+            [root](const SourceSelection &selection) {
+                if (root)
+                    root->panel()->openSource(selection, std::nullopt);
+            });
+    });
 }
 
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each panel's issue adds its view here.
+    table.add(PanelView::source,
+              [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
+    // placeholder: each other panel's issue adds its view here.
     return table;
 }
 
