@@ -37,6 +37,7 @@ void MessageRow::buildQuestion()
     row->setContentsMargins(0, 0, 0, 0);
     row->addSpacerItem(new QSpacerItem(80, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto *bubble = new RoundedBox(14, ThemeColor::surfaceLight, std::nullopt, this);
+    m_bubbleBox = bubble;
     bubble->setObjectName(QStringLiteral("question-bubble"));
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(14, 9, 14, 9);
@@ -44,6 +45,26 @@ void MessageRow::buildQuestion()
     m_bubble->setObjectName(QStringLiteral("question-text"));
     inner->addWidget(m_bubble);
     row->addWidget(bubble, 0, Qt::AlignRight | Qt::AlignTop);
+}
+
+void MessageRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitBubble();
+}
+
+// The bubble is as wide as its longest line, and leaves at least 80 points on its leading side.
+void MessageRow::fitBubble()
+{
+    if (!m_bubbleBox || width() <= 0)
+        return;
+    const QFontMetrics fm(m_bubble->font());
+    int ideal = 0;
+    for (const QString &line : m_message.text.split(u'\n'))
+        ideal = std::max(ideal, fm.horizontalAdvance(line));
+    const int padding = 28;
+    const int width = std::max(padding + 20, std::min(ideal + padding + 2, this->width() - 80));
+    m_bubbleBox->setFixedWidth(width);
 }
 
 void MessageRow::buildAnswer()
@@ -74,6 +95,7 @@ void MessageRow::setMessage(const ChatMessage &message)
     m_message = message;
     if (m_bubble) {
         m_bubble->setText(message.text);
+        fitBubble();
         return;
     }
     m_answer->setAnswer(message.text, message.citations);

@@ -41,8 +41,12 @@ public:
     CopyAnswerButton *copyButton() const { return m_copy; }
     QLabel *bubbleLabel() const { return m_bubble; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void buildQuestion();
+    void fitBubble();
     void buildAnswer();
     void updateAnswer();
 
@@ -50,6 +54,7 @@ private:
     OpenSource m_onOpenSource;
     QVBoxLayout *m_stack = nullptr;
     QLabel *m_bubble = nullptr;
+    QWidget *m_bubbleBox = nullptr;
     QLabel *m_suffix = nullptr;
     AnswerMarkdownView *m_answer = nullptr;
     SourceChips *m_chips = nullptr;
