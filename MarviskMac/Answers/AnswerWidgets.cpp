@@ -1,52 +1,20 @@
 #include "MarviskMac/Answers/AnswerWidgets.h"
 
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
-#include <QApplication>
 #include <QPainter>
 
 namespace mvk {
 
-namespace {
-const char *const kColorProperty = "mvkThemeColor";
-
-void applyColor(QLabel *label)
-{
-    const auto color = static_cast<ThemeColor>(label->property(kColorProperty).toInt());
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
-    p.setColor(QPalette::Text, MacTheme::instance().color(color));
-    label->setPalette(p);
-}
-} // namespace
-
-QFont answerFont(qreal designSize, QFont::Weight weight)
-{
-    QFont f = QApplication::font();
-    f.setPointSizeF(MacTheme::pointSize(designSize));
-    f.setWeight(weight);
-    return f;
-}
-
 QLabel *answerLabel(const QString &text, const QFont &font, ThemeColor color, QWidget *parent, bool selectable)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
+    QLabel *label = plainLabel(text, font, parent);
     label->setWordWrap(true);
     if (selectable)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setProperty(kColorProperty, int(color));
-    applyColor(label);
-    QObject::connect(&MacTheme::instance(), &MacTheme::changed, label, [label] { applyColor(label); });
+    setThemeTextColor(label, color);
     return label;
-}
-
-void setAnswerLabelColor(QLabel *label, ThemeColor color)
-{
-    label->setProperty(kColorProperty, int(color));
-    applyColor(label);
 }
 
 QPushButton *chipButton(const QString &title, const QString &identifier, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the answer views share: a plain-text label in a theme font and colour that
-// follows theme changes, a chip-styled button, and a box painted as a rounded panel.
+// Small pieces the answer views share: a wrapping plain-text label in a theme colour, a
+// chip-styled button, and a box painted as a rounded panel, an outline or both.
 #include "MarviskMac/Shell/MacTheme.h"
 
 #include <QLabel>
@@ -13,11 +13,7 @@ namespace mvk {
 
 QLabel *answerLabel(const QString &text, const QFont &font, ThemeColor color, QWidget *parent,
                     bool selectable = false);
-// Recolours a label made by answerLabel.
-void setAnswerLabelColor(QLabel *label, ThemeColor color);
 QPushButton *chipButton(const QString &title, const QString &identifier, QWidget *parent);
-// The system font at a design size and weight.
-QFont answerFont(qreal designSize, QFont::Weight weight = QFont::Normal);
 
 // A widget that paints a rounded rectangle behind its children: a fill, an outline or both.
 class RoundedBox : public QWidget

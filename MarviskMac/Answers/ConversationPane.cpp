@@ -11,6 +11,7 @@
 #include "MarviskMac/Answers/WebToggle.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/VellMark.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -89,14 +90,7 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
       m_onAddDocuments(std::move(onAddDocuments)), m_onOpenSource(std::move(onOpenSource))
 {
     setObjectName(QStringLiteral("conversation-pane"));
-    setAutoFillBackground(true);
-    auto applyBackground = [this] {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, MacTheme::instance().color(ThemeColor::background));
-        setPalette(p);
-    };
-    applyBackground();
-    connect(&MacTheme::instance(), &MacTheme::changed, this, applyBackground);
+    setThemeBackground(this, ThemeColor::background);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

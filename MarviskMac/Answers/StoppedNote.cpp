@@ -1,6 +1,6 @@
 #include "MarviskMac/Answers/StoppedNote.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 namespace mvk {
 
@@ -13,13 +13,7 @@ StoppedNote::StoppedNote(QWidget *parent)
                            "finish; if it does, the answer is here when you reopen this conversation."));
     setWordWrap(true);
     setFont(MacTheme::font(ThemeFont::caption));
-    auto apply = [this] {
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
-        setPalette(p);
-    };
-    apply();
-    connect(&MacTheme::instance(), &MacTheme::changed, this, apply);
+    setThemeTextColor(this, ThemeColor::textMuted);
 }
 
 } // namespace mvk

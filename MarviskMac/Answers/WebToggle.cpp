@@ -15,7 +15,7 @@ constexpr int kPad = 8;
 } // namespace
 
 WebToggle::WebToggle(QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
 {
     setObjectName(QStringLiteral("web-toggle"));
     setAccessibleName(QStringLiteral("Web search"));
@@ -25,7 +25,6 @@ WebToggle::WebToggle(QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setState(false, true);
-    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
 void WebToggle::setState(bool isOn, bool isEnabled)
@@ -50,27 +49,13 @@ QSize WebToggle::sizeHint() const
     return {2 * kPad + kGlobe + kGap + fm.horizontalAdvance(labelText()), 26};
 }
 
-void WebToggle::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void WebToggle::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void WebToggle::paintEvent(QPaintEvent *)
 {
     const MacTheme &theme = MacTheme::instance();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity());
-    if (m_hovered && isEnabled()) {
+    if (isHovered() && isEnabled()) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme.color(ThemeColor::surfaceLight));
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);

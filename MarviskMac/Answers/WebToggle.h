@@ -2,11 +2,11 @@
 // The per-conversation switch that lets the deal team search the web: "Web on" in the
 // strong accent or "Web off" in secondary text, a capsule fill while hovered, half opacity
 // while it cannot be clicked.
-#include <QAbstractButton>
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 namespace mvk {
 
-class WebToggle : public QAbstractButton
+class WebToggle : public HoverButton
 {
     Q_OBJECT
 public:
@@ -15,7 +15,6 @@ public:
     // The pane sets both on every change of the model.
     void setState(bool isOn, bool isEnabled);
     bool isOn() const { return m_isOn; }
-    bool isHovered() const { return m_hovered; }
     QString labelText() const;
     qreal opacity() const { return isEnabled() ? 1.0 : 0.5; }
 
@@ -23,12 +22,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     bool m_isOn = false;
-    bool m_hovered = false;
 };
 
 } // namespace mvk
