@@ -326,7 +326,7 @@ QString AnswerMarkdownPreparer::prepare(const QString &text, const QList<AgentRu
     // Resume at the last text's last line when everything before it is unchanged (then the
     // unchanged part held a "[" and no line break made of "\r\n").
     const bool resumes = m_cache && linkable == m_linkable && text.size() >= m_cache->lineStart
-                         && QStringView(text).first(m_cache->lineStart) == QStringView(m_text).first(m_cache->lineStart);
+        && QStringView(text).first(m_cache->lineStart) == QStringView(m_text).first(m_cache->lineStart);
     const QStringView tail = QStringView(text).sliced(resumes ? m_cache->lineStart : 0);
     if (resumes ? !m_cache->bracketBefore && !tail.contains(u'[') : !text.contains(u'['))
         return text;

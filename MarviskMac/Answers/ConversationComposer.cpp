@@ -124,7 +124,8 @@ ConversationComposer::ConversationComposer(ConversationModel *model, const QStri
     m_add = new IconButton(QStringLiteral("plus"), MacTheme::pointSize(14), QSize(26, 26), this);
     m_add->setObjectName(QStringLiteral("add-documents"));
     m_add->setAccessibleName(QStringLiteral("Add documents"));
-    m_add->setToolTip(tooltipWithShortcut(QStringLiteral("Add documents to this deal"), QKeySequence(Qt::CTRL | Qt::Key_O)));
+    m_add->setToolTip(
+        tooltipWithShortcut(QStringLiteral("Add documents to this deal"), QKeySequence(Qt::CTRL | Qt::Key_O)));
     connect(m_add, &QAbstractButton::clicked, this, [onAddDocuments = std::move(onAddDocuments)] {
         if (onAddDocuments)
             onAddDocuments();
@@ -156,8 +157,9 @@ ConversationComposer::ConversationComposer(ConversationModel *model, const QStri
     });
     if (m_model) {
         connect(m_model, &ConversationModel::draftChanged, this, &ConversationComposer::followDraft);
-        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::draftChanged, &ConversationModel::isSendingChanged,
-                            &ConversationModel::isLoadingHistoryChanged})
+        for (ModelSignal signal :
+             std::initializer_list<ModelSignal>{&ConversationModel::draftChanged, &ConversationModel::isSendingChanged,
+                                                &ConversationModel::isLoadingHistoryChanged})
             connect(m_model, signal, this, &ConversationComposer::updateSend);
     }
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));

@@ -103,23 +103,27 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
 
     if (m_model) {
         ConversationModel *m = m_model;
-        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::sessionIdChanged, &ConversationModel::isLoadingHistoryChanged,
-                            &ConversationModel::isSendingChanged})
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::sessionIdChanged,
+                                                                     &ConversationModel::isLoadingHistoryChanged,
+                                                                     &ConversationModel::isSendingChanged})
             connect(m, signal, this, &ConversationPane::refreshState);
         connect(m, &ConversationModel::messagesChanged, this, [this] {
             syncRows();
             refreshState();
         });
         connect(m, &ConversationModel::messageChanged, this, &ConversationPane::updateRow);
-        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::errorMessageChanged, &ConversationModel::retryTextChanged,
-                            &ConversationModel::canReloadAnswerChanged, &ConversationModel::uncheckedTurnChanged})
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{
+                 &ConversationModel::errorMessageChanged, &ConversationModel::retryTextChanged,
+                 &ConversationModel::canReloadAnswerChanged, &ConversationModel::uncheckedTurnChanged})
             connect(m, signal, this, &ConversationPane::refreshBanners);
-        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::webEnabledChanged, &ConversationModel::webAvailableChanged,
-                            &ConversationModel::webNoteChanged, &ConversationModel::isSendingChanged})
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{
+                 &ConversationModel::webEnabledChanged, &ConversationModel::webAvailableChanged,
+                 &ConversationModel::webNoteChanged, &ConversationModel::isSendingChanged})
             connect(m, signal, this, &ConversationPane::refreshFooter);
-        for (ModelSignal signal : std::initializer_list<ModelSignal>{&ConversationModel::turnWasStoppedChanged, &ConversationModel::creditLimitChanged,
-                            &ConversationModel::progressMessageChanged, &ConversationModel::turnStartedAtChanged,
-                            &ConversationModel::isLoadingHistoryChanged})
+        for (ModelSignal signal : std::initializer_list<ModelSignal>{
+                 &ConversationModel::turnWasStoppedChanged, &ConversationModel::creditLimitChanged,
+                 &ConversationModel::progressMessageChanged, &ConversationModel::turnStartedAtChanged,
+                 &ConversationModel::isLoadingHistoryChanged})
             connect(m, signal, this, &ConversationPane::refreshTrailing);
         // Focus requests after the pane was built move the focus to the composer.
         connect(m, &ConversationModel::focusRequestChanged, this, [this] {
@@ -182,7 +186,8 @@ QWidget *ConversationPane::buildEmptyState()
     titleRow->setSpacing(12);
     titleRow->addStretch(1);
     titleRow->addWidget(new VellMark(34, state), 0, Qt::AlignVCenter);
-    QLabel *title = answerLabel(emptyTitle(m_dealName), MacTheme::font(ThemeFont::serifDisplay), ThemeColor::text, state);
+    QLabel *title
+        = answerLabel(emptyTitle(m_dealName), MacTheme::font(ThemeFont::serifDisplay), ThemeColor::text, state);
     title->setObjectName(QStringLiteral("empty-title"));
     title->setAlignment(Qt::AlignCenter);
     title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 4); // at most two lines
@@ -303,8 +308,9 @@ QWidget *ConversationPane::buildConversationState()
     m_webNote = answerLabel(QString(), MacTheme::font(ThemeFont::footnote), ThemeColor::textSecondary, footer);
     m_webNote->setObjectName(QStringLiteral("web-note"));
     footerStack->addWidget(m_webNote);
-    QLabel *disclaimer = answerLabel(QStringLiteral("Not an audit or attestation. Check figures against their sources."),
-                                     MacTheme::font(ThemeFont::footnote), ThemeColor::textMuted, footer);
+    QLabel *disclaimer
+        = answerLabel(QStringLiteral("Not an audit or attestation. Check figures against their sources."),
+                      MacTheme::font(ThemeFont::footnote), ThemeColor::textMuted, footer);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setWordWrap(false);
     disclaimer->setAlignment(Qt::AlignCenter);

@@ -147,7 +147,8 @@ void SourceChipLabel::paintEvent(QPaintEvent *)
     }
     if (m_chip.isWeb) {
         const QRect g(p.globeRect.left(), p.globeRect.center().y() - kGlobe / 2, kGlobe, kGlobe);
-        symbolIcon(QStringLiteral("globe"), theme.color(ThemeColor::textMuted), MacTheme::pointSize(10)).paint(&painter, g);
+        symbolIcon(QStringLiteral("globe"), theme.color(ThemeColor::textMuted), MacTheme::pointSize(10))
+            .paint(&painter, g);
     }
     painter.setFont(font());
     painter.setPen(theme.color(ThemeColor::textSecondary));

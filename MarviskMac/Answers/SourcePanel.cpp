@@ -136,7 +136,8 @@ QWidget *SourcePanel::makeBlock(const Block &block, int position)
     if (block.marker) {
         QFont font = MacTheme::font(ThemeFont::body);
         font.setWeight(QFont::DemiBold);
-        QLabel *marker = answerLabel(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font, ThemeColor::accentStrong, box);
+        QLabel *marker
+            = answerLabel(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font, ThemeColor::accentStrong, box);
         marker->setWordWrap(false);
         marker->setObjectName(QStringLiteral("source-marker"));
         title->addWidget(marker, 0, Qt::AlignTop);

@@ -31,8 +31,9 @@ void WebToggle::setState(bool isOn, bool isEnabled)
 {
     m_isOn = isOn;
     setEnabled(isEnabled);
-    setToolTip(plainToolTip(isOn ? QStringLiteral("The deal team may search the web in this conversation. Click to turn off.")
-                                 : QStringLiteral("Let the deal team search the web in this conversation.")));
+    setToolTip(
+        plainToolTip(isOn ? QStringLiteral("The deal team may search the web in this conversation. Click to turn off.")
+                          : QStringLiteral("Let the deal team search the web in this conversation.")));
     setAccessibleDescription(isOn ? QStringLiteral("On") : QStringLiteral("Off"));
     updateGeometry();
     update();

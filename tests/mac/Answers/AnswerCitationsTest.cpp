@@ -36,7 +36,8 @@ AgentRuntimeCitation doc(std::optional<QString> id, std::optional<QString> file 
 
 TEST(AnswerCitations, PrepareAnswerMarkdownRewritesOnlyLinkableMarkersOutsideCodeAndLinks)
 {
-    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3), cite(4, QStringLiteral("extracted_knowledge"))};
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3),
+                                                cite(4, QStringLiteral("extracted_knowledge"))};
     const struct
     {
         const char *in;
@@ -169,7 +170,8 @@ TEST(AnswerCitations, DetailPartsAndPlainExcerpts)
 {
     EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral(" Risk factors ")),
               (QStringList{QStringLiteral("Page 12"), QStringLiteral("Risk factors")}));
-    EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral("page 12")), QStringList{QStringLiteral("Page 12")});
+    EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral("page 12")),
+              QStringList{QStringLiteral("Page 12")});
     EXPECT_EQ(sourceDetailParts(std::nullopt, QStringLiteral("S")), QStringList{QStringLiteral("S")});
     EXPECT_TRUE(sourceDetailParts(QStringLiteral(" "), std::nullopt).isEmpty());
 

@@ -66,7 +66,8 @@ TEST(BannersAndControls, BillingOpensThePathUnderTheWebAppAndTheBannerShowsItsAc
     }
 
     int runs = 0;
-    ErrorBanner withAction(QStringLiteral("A <b>long</b> & plain message"), QStringLiteral("Try again"), [&] { ++runs; });
+    ErrorBanner withAction(QStringLiteral("A <b>long</b> & plain message"), QStringLiteral("Try again"),
+                           [&] { ++runs; });
     EXPECT_EQ(withAction.messageLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(withAction.messageLabel()->wordWrap());
     withAction.actionButton()->click();
