@@ -1,5 +1,6 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
+#include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Conversation/PendingTurnStore.h"
@@ -27,6 +28,10 @@ namespace mvk {
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app)
 {
+    // Not per deal, but built for every root model at the same moment: the one cited-page
+    // model (live service, session expiry, the desktop opener, this run's export root).
+    installCitedPageModel(app);
+
     // One pending-turn store per root model: its environment's server name, its defaults.
     auto pendingTurns = std::make_shared<PendingTurnStore>(app.environment().rawValue(), app.defaults());
     app.setTurnRecords(pendingTurns);
