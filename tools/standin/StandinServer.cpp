@@ -1,13 +1,13 @@
 #include "standin/StandinServer.h"
 
 #include "standin/HttpRequestReader.h"
+#include "standin/SigningKeyFile.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -161,11 +161,8 @@ StandinServer::StandinServer(QObject *parent)
     , m_webSockets(new QWebSocketServer(QStringLiteral("marvisk-standin"), QWebSocketServer::NonSecureMode, this))
     , m_workspace(SampleWorkspace::standard())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_secret(signingkey::generate())
 {
-    for (int i = 0; i < 4; ++i) {
-        const quint64 word = QRandomGenerator::system()->generate64();
-        m_secret.append(reinterpret_cast<const char *>(&word), sizeof word);
-    }
     connect(m_server, &QTcpServer::newConnection, this, &StandinServer::onNewConnection);
     connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket *ws = m_webSockets->nextPendingConnection()) {
@@ -471,6 +468,11 @@ QString StandinServer::signToken(const QString &userId, const QDateTime &expires
     const QByteArray signature =
         QMessageAuthenticationCode::hash(signingInput, m_secret, QCryptographicHash::Sha256);
     return QString::fromLatin1(signingInput + '.' + base64Url(signature));
+}
+
+void StandinServer::setSigningKey(const QByteArray &key)
+{
+    m_secret = key;
 }
 
 QString StandinServer::issueToken(const QString &userId, const QDateTime &expiresAt) const
