@@ -8,8 +8,8 @@
 
 namespace mvk {
 
-// The Newsreader face at a fixed size in points.
-QFont serifFont(qreal points);
+// The Newsreader face at a fixed design size (screen pixels, like the theme's font roles).
+QFont serifFont(qreal designSize);
 
 // Draws the widget's text (and a label's selection-less text) in a theme shade, following
 // theme changes.
