@@ -82,6 +82,7 @@ protected:
 private:
     void buildLayout();
     void render();
+    void revealErrorLine();
     void renderReview();
     void syncUnderwritingView();
     void caseIdentifierChanged();
@@ -120,6 +121,7 @@ private:
     PEJudgmentPane *m_judgment = nullptr;
     QPushButton *m_runQoE = nullptr;
     PEWarningLine *m_errorLine = nullptr;
+    std::optional<QString> m_shownError;
     PEDecisionReceiptPane *m_receipt = nullptr;
     SheetOverlay *m_sheet = nullptr;
 };

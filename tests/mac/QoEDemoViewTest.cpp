@@ -4,6 +4,7 @@
 #include "MarviskMac/LocalUnderwriting/PEDisclosureGroup.h"
 #include "MarviskMac/LocalUnderwriting/PEDropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/PEJudgmentPane.h"
+#include "MarviskMac/LocalUnderwriting/PEMemoExport.h"
 #include "MarviskMac/LocalUnderwriting/PESegmentedPicker.h"
 #include "MarviskMac/LocalUnderwriting/PEWarningLine.h"
 #include "UnderwritingWindowFixture.h"
@@ -14,6 +15,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 
 using namespace mvk;
 using mvk::test::UnderwritingWindowTest;
@@ -372,4 +375,36 @@ TEST_F(UnderwritingWindowTest, TheFindingListsEveryConsultingEntryInLedgerOrder)
             EXPECT_FALSE(group->isExpanded()); // closed at first
         }
     }
+}
+
+TEST_F(UnderwritingWindowTest, ANewErrorIsBroughtIntoViewAndShareStartsInTheDocumentsFolder)
+{
+    open(package());
+    PEQoEDemoView &window = makeView();
+    window.resize(980, 520);
+    window.show();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    auto *scroll = find<QScrollArea>(QStringLiteral("underwriting-scroll"));
+    scroll->verticalScrollBar()->setValue(0);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page must be taller than the window "
+        << scroll->widget()->height() << " " << scroll->viewport()->height();
+
+    const QString broken = copyOfRoom(QStringLiteral("Broken"));
+    QFile::remove(broken + QStringLiteral("/ledger.csv"));
+    open(broken);
+    ASSERT_TRUE(model->errorMessage().has_value());
+    ASSERT_TRUE(model->current().has_value()) << "the open case stays";
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    PEWarningLine *line = window.errorLine();
+    const QRect inViewport(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+        << "error line at " << inViewport.y() << " in a viewport " << scroll->viewport()->height() << " high";
+
+    // Share PDF's chooser opens in the documents folder, made when the desktop has none yet.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(memoShareStartPath(kMemoFileName), QDir(documents).filePath(kMemoFileName));
+    EXPECT_TRUE(QFileInfo(documents).isDir());
 }
