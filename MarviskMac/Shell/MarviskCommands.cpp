@@ -1,5 +1,6 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 
+#include "MarviskMac/Shell/AboutBox.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -145,12 +146,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     addCommand(help, MenuCommand::about, [this] {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Marvisk"),
-                        QStringLiteral("Marvisk %1").arg(QCoreApplication::applicationVersion()), QMessageBox::Ok,
-                        m_window);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(QStringLiteral("The deal workspace for underwriting teams."));
-        box.exec();
+        makeAboutBox(m_window)->exec();
     })->setMenuRole(QAction::AboutRole);
     if (m_updater && m_updater->isEnabled()) {
         addCommand(help, MenuCommand::checkForUpdates, [this] {

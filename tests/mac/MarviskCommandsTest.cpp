@@ -1,3 +1,4 @@
+#include "MarviskMac/Shell/AboutBox.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/LiveWiring.h"
@@ -10,8 +11,10 @@
 #include "ShellUiTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -181,6 +184,17 @@ TEST_F(LiveCommands, ItemsFollowTheModelsAndTheUpdateItemExistsOnlyWhenUpdatingI
     // A selected id that matches no listed deal counts as no selection.
     app->deals()->setSelectedDealID(QStringLiteral("not-a-listed-deal"));
     EXPECT_FALSE(commands.action(C::newConversation)->isEnabled());
+}
+
+TEST(AboutBox, IsWideEnoughForItsTitle)
+{
+    const std::unique_ptr<QMessageBox> box = makeAboutBox(nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Marvisk"));
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), aboutBoxMinimumWidth());
+    EXPECT_GT(aboutBoxMinimumWidth(), QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()));
+    box->hide();
 }
 
 } // namespace
