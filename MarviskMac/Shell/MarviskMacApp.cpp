@@ -3,6 +3,7 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/FirstFrameProbe.h"
 #include "MarviskMac/Shell/FontConfigWarmup.h"
 #include "MarviskMac/Shell/LiveWiring.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -267,6 +268,8 @@ void MarviskMacApp::openWindow(const QString &id)
     if (!window)
         return;
     const bool firstShow = !window->isVisible() && id == mainWindowId && !m_mainWindowShown;
+    if (firstShow)
+        new FirstFrameProbe(window, [] { qCInfo(lcApp) << "main window painted"; });
     window->show();
     window->raise();
     window->activateWindow();
