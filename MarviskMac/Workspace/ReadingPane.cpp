@@ -162,7 +162,8 @@ ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent
     headerRow->addStretch(1);
     m_close = new QuietRowButton(28, false, header);
     m_close->setObjectName(QStringLiteral("reading-close"));
-    m_close->setSymbol(QStringLiteral("xmark"), 11, 28 - 2 * 0);
+    m_close->setSymbol(QStringLiteral("xmark"), 11, 28);
+    m_close->setSymbolColor(ThemeColor::textSecondary);
     m_close->setPadding(0);
     m_close->setFixedWidth(28);
     connect(m_close, &QAbstractButton::clicked, this, &ReadingPane::closeRequested);
