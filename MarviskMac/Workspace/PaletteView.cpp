@@ -4,6 +4,7 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
+#include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ double PaletteView::cardWidth(double windowWidth)
 PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("palette"));
-    setAccessibleDescription(QStringLiteral("modal"));
+    installWorkspaceAccessibility(); // the palette reads as a modal element
     if (parent)
         parent->installEventFilter(this);
 

@@ -5,6 +5,7 @@
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "mac/ShellFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -251,9 +252,13 @@ TEST(PaletteView, KeepsTheFocusAndTakesItsKeysAnywhereOnTheCard)
     EXPECT_EQ(f.app->deals()->selectedDealID(), QStringLiteral("b"));
 }
 
-TEST(PaletteView, EscapeOnTheCardCloses)
+TEST(PaletteView, EscapeOnTheCardClosesAndTheViewIsModalToAssistiveTechnology)
 {
     PaletteFixture f({dealItem("a", "Alpha")});
+    QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(f.view);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->state().modal);
+    EXPECT_EQ(palette->role(), QAccessible::Dialog);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(f.view->card(), &escape);
     EXPECT_FALSE(f.app->palette()->isPresented());
