@@ -139,6 +139,9 @@ SidebarDealList::SidebarDealList(QWidget *parent) : QListView(parent)
 {
     installWorkspaceAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    // The keyboard scrolls to the row it moves to; a current row set otherwise (the focus
+    // coming in) leaves the list where it is.
+    setAutoScroll(false);
     setAccessibleName(QStringLiteral("Deals"));
     setObjectName(QStringLiteral("sidebar-deals"));
     setFrameShape(QFrame::NoFrame);
