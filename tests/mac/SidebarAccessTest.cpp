@@ -5,6 +5,7 @@
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
+#include "MarviskMac/Workspace/ConversationMenu.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "mac/ShellFixture.h"
@@ -14,6 +15,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
 
 namespace mvk {
 namespace {
@@ -210,6 +214,30 @@ TEST(SidebarAccess, EachRowIsAnElementWithItsNameValueIdentifierAndActions)
     ASSERT_TRUE(f.deals()->hasFocus());
     EXPECT_EQ(list->focusChild(), deal);
     EXPECT_TRUE(deal->state().focused);
+}
+
+TEST(ConversationMenuLayout, FiftySevenConversationsMakeOneScrollingColumnOnTheScreen)
+{
+    DealListFixture f;
+    ASSERT_TRUE(test::spinUntil([&] {
+        if (f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading())
+            f.list(f.northwind)->loadMore();
+        return !f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading();
+    }));
+    ASSERT_EQ(f.list(f.northwind)->conversations().size(), 57);
+    std::unique_ptr<QMenu> menu(ConversationMenu::buildConversationMenu(f.app.get(), f.northwind));
+    ASSERT_EQ(menu->actions().size(), 57 + 2);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu->popup(screen.topLeft());
+    QCoreApplication::processEvents();
+    // Every item sits in the one column: the conversations, the separator, "New conversation".
+    const int column = menu->actionGeometry(menu->actions().first()).x();
+    for (QAction *action : menu->actions())
+        EXPECT_EQ(menu->actionGeometry(action).x(), column) << action->text().toStdString();
+    // Taller than the screen in one column: it scrolls within the screen's height.
+    EXPECT_LE(menu->height(), screen.height());
+    EXPECT_EQ(menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu.get()), 1);
+    menu->hide();
 }
 
 } // namespace
