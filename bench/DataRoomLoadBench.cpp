@@ -2,7 +2,7 @@
 // (QTextBoundaryFinder) over the same text, measured in the same run: each repetition times
 // one load and one walk, so both meet the same state of the machine. The counter `ratio` is
 // the median load time over the median walk time; the target is 2 or less.
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // times its characters, in the same run: pagination must stay linear in the memo's length.
 // Two lengths alone let the fixed cost of a render hide a superlinear term, so the figure
 // that counts is the 100× memo against the 10× one (at most 12).
-#include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
-#include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 #include "tests/support/DecimalLiteral.h"
 
 #include <QGuiApplication>

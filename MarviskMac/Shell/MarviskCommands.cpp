@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Widgets/WindowIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +117,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     if (set == MenuSet::workspace) {
-        addCommand(file, MenuCommand::localUnderwriting, open(QStringLiteral("pe-qoe-demo")));
+        addCommand(file, MenuCommand::localUnderwriting, open(kUnderwritingWindowId));
         addCommand(file, MenuCommand::newConversation, [this] { m_app->newConversation(); });
         addCommand(file, MenuCommand::addDocuments, [this] { m_app->addDocuments(); });
         file->addSeparator();
@@ -124,7 +125,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     addWindowItems(file);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    addCommand(edit, MenuCommand::settings, open(QStringLiteral("settings")))->setMenuRole(QAction::PreferencesRole);
+    addCommand(edit, MenuCommand::settings, open(kSettingsWindowId))->setMenuRole(QAction::PreferencesRole);
 
     if (set == MenuSet::workspace) {
         QMenu *view = bar->addMenu(QStringLiteral("&View"));
@@ -216,7 +217,7 @@ CommandInputs MarviskCommands::inputs() const
     in.canGoBack = back && m_app->canNavigate(*back);
     const auto forward = m_app->navigation()->forwardTarget();
     in.canGoForward = forward && m_app->canNavigate(*forward);
-    in.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    in.isSignedIn = m_app->auth()->isSignedIn();
     return in;
 }
 
