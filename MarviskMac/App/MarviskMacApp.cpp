@@ -235,6 +235,8 @@ void MarviskMacApp::buildUnderwritingWindow()
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
     window->setCentralWidget(new PEQoEDemoView(m_underwriting, window));
+    // No menu bar serves every window here: this one carries File, Edit and Help itself.
+    new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window, MenuSet::window);
     applyTint(window);
     centre(window);
     m_underwritingWindow = window;
