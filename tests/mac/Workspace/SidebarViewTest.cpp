@@ -20,6 +20,7 @@
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -253,6 +254,14 @@ TEST(SidebarView, RowsTopBarAndMenuFollowTheConversationAndApprovalsModelsTypedV
     EXPECT_FALSE(unsaved()->isRunning);
     conversation->setSending(true);
     EXPECT_TRUE(unsaved()->isRunning);
+    // The running row's spinner is an element of its own, "Working", and it turns.
+    QAccessibleInterface *running =
+        QAccessible::queryAccessibleInterface(f.sidebar->dealList())->child(f.rowOf(Kind::unsavedConversation, northwind));
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->childCount(), 1);
+    EXPECT_EQ(running->child(0)->text(QAccessible::Name), "Working");
+    EXPECT_EQ(running->child(0)->role(), QAccessible::Animation);
+    EXPECT_TRUE(f.sidebar->dealList()->isAnimatingSpinners());
 
     // Approvals are followed once some other part of the window has made the model.
     auto *approvals = qobject_cast<StubApprovals *>(f.app->perDealModel(PerDealRow::approvals, northwind));
@@ -261,6 +270,10 @@ TEST(SidebarView, RowsTopBarAndMenuFollowTheConversationAndApprovalsModelsTypedV
     f.sidebar->rows()->rebuild();
     approvals->setPending(true);
     EXPECT_TRUE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
+    QAccessibleInterface *deal =
+        QAccessible::queryAccessibleInterface(f.sidebar->dealList())->child(f.rowOf(Kind::dealHeader, northwind));
+    ASSERT_EQ(deal->childCount(), 2); // the fold toggle, then the dot
+    EXPECT_EQ(deal->child(1)->text(QAccessible::Name), "Approvals waiting");
     EXPECT_TRUE(bar.panelButton(PanelView::approvals)->showsDot());
     approvals->setPending(false);
     EXPECT_FALSE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
