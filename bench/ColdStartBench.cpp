@@ -4,6 +4,7 @@
 // font configuration. Both run offscreen in a fresh home and are timed to the first frame
 // by the same probe (FirstFrameProbe). Launches alternate, at least 21 of each; the figures
 // are medians, and `ratio` is marvisk's median over the baseline's.
+#include "bench/BenchSupport.h"
 #include "MarviskMac/Shell/FirstFrameProbe.h"
 #include "MarviskMac/Shell/MacTheme.h"
 
@@ -83,13 +84,6 @@ double launch(const QString &program, const QStringList &arguments)
     return seconds;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void ColdStartToFirstFrame(benchmark::State &state)
 {
     const QString self = QCoreApplication::applicationFilePath();
@@ -102,8 +96,8 @@ void ColdStartToFirstFrame(benchmark::State &state)
         baseline.push_back(launch(self, {QStringLiteral("--baseline-window")}));
         app.push_back(launch(marvisk, marviskArguments));
     }
-    const double baselineMedian = median(baseline);
-    const double appMedian = median(app);
+    const double baselineMedian = mvk::bench::median(baseline);
+    const double appMedian = mvk::bench::median(app);
     state.counters["baseline_ms"] = baselineMedian * 1000;
     state.counters["marvisk_ms"] = appMedian * 1000;
     state.counters["ratio"] = baselineMedian > 0 ? appMedian / baselineMedian : 0;

@@ -2,6 +2,7 @@
 // (QTextBoundaryFinder) over the same text, measured in the same run: each repetition times
 // one load and one walk, so both meet the same state of the machine. The counter `ratio` is
 // the median load time over the median walk time; the target is 2 or less.
+#include "bench/BenchSupport.h"
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 
 #include <QApplication>
@@ -45,13 +46,6 @@ QByteArray makeLedger()
     return ledger;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double secondsOf(auto &&work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -86,8 +80,8 @@ void loadVersusGraphemeWalk(benchmark::State &state)
             benchmark::DoNotOptimize(count);
         }));
     }
-    const double load = median(loads);
-    const double walk = median(walks);
+    const double load = mvk::bench::median(loads);
+    const double walk = mvk::bench::median(walks);
     state.counters["ledger_bytes"] = double(ledger.size());
     state.counters["load_ms"] = load * 1e3;
     state.counters["walk_ms"] = walk * 1e3;

@@ -8,6 +8,8 @@
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "tests/support/StandinShell.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -124,10 +126,9 @@ void PaletteKeystrokeThroughTheView(benchmark::State &state)
         times.push_back(msSince(start));
         next = 1 - next;
     }
-    std::sort(times.begin(), times.end());
     state.counters["rows"] = double(view->rows().size());
-    state.counters["view_keystroke_ms"] = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["view_keystroke_worst_ms"] = times.empty() ? 0 : times.back();
+    state.counters["view_keystroke_ms"] = bench::median(times);
+    state.counters["view_keystroke_worst_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
 }
 BENCHMARK(PaletteKeystrokeThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(41);
 
@@ -135,11 +136,5 @@ BENCHMARK(PaletteKeystrokeThroughTheView)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
 }

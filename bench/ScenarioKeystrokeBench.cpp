@@ -10,6 +10,8 @@
 #include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -92,11 +94,5 @@ BENCHMARK(BM_ScenarioKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -21,6 +21,17 @@ namespace {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// The entry is of the expected type, the user's, and closed to everyone else.
+void requirePrivate(const struct stat &st, mode_t type, const QString &path, const QString &what)
+{
+    if ((st.st_mode & S_IFMT) != type)
+        fail(path, QStringLiteral("it is not a plain %1.").arg(what));
+    if (st.st_uid != ::geteuid())
+        fail(path, QStringLiteral("the %1 belongs to another user.").arg(what));
+    if ((st.st_mode & 077) != 0)
+        fail(path, QStringLiteral("other users can reach the %1.").arg(what));
+}
+
 // A private folder: made 0700 when missing; an existing one must be a real folder of this
 // user that nobody else can enter.
 void ensurePrivateFolder(const QString &dir)
@@ -32,12 +43,7 @@ void ensurePrivateFolder(const QString &dir)
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0)
         fail(dir, systemError());
-    if (!S_ISDIR(st.st_mode))
-        fail(dir, QStringLiteral("it is not a folder."));
-    if (st.st_uid != ::geteuid())
-        fail(dir, QStringLiteral("the folder belongs to another user."));
-    if ((st.st_mode & 077) != 0)
-        fail(dir, QStringLiteral("other users can open the folder."));
+    requirePrivate(st, S_IFDIR, dir, QStringLiteral("folder"));
 }
 
 QByteArray readKey(int fd, const QString &path)
@@ -45,12 +51,7 @@ QByteArray readKey(int fd, const QString &path)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         fail(path, systemError());
-    if (!S_ISREG(st.st_mode))
-        fail(path, QStringLiteral("it is not a plain file."));
-    if (st.st_uid != ::geteuid())
-        fail(path, QStringLiteral("the file belongs to another user."));
-    if ((st.st_mode & 077) != 0)
-        fail(path, QStringLiteral("other users can read or change the file."));
+    requirePrivate(st, S_IFREG, path, QStringLiteral("file"));
     QByteArray key(kKeyBytes + 1, '\0');
     qsizetype got = 0;
     while (got < key.size()) {
