@@ -287,6 +287,7 @@ void WorkspaceView::relayout()
     int trailing = width();
     if (m_reading) {
         m_reading->setWidth(m_layout.readingWidth);
+        m_reading->setMaximumWidthHint(m_layout.maxReadingWidth);
         m_reading->setVisible(m_layout.readingPlacement != Placement::hidden);
         setOverlayShadow(m_reading, m_layout.readingPlacement == Placement::overlay);
         if (m_layout.readingPlacement == Placement::beside) {
