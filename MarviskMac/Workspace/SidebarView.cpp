@@ -236,6 +236,17 @@ void SidebarDealList::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
         moveTo(item ? nextActivatable(current, -1) : nextActivatable(model->rowCount(), -1));
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The list pages the current row; the view follows it (autoscroll is off).
+        QListView::keyPressEvent(event);
+        const SidebarItem *paged = model->item(currentRow());
+        if (paged && !paged->isActivatable())
+            setCurrentRow(nextActivatable(currentRow(), event->key() == Qt::Key_PageDown ? -1 : +1));
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        return;
+    }
     case Qt::Key_Home:
         moveTo(nextActivatable(-1, +1));
         break;

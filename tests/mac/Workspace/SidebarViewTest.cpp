@@ -429,6 +429,16 @@ TEST(SidebarAccess, RowsTakeTheFocusArrowsMoveReturnAndSpaceActivateLeftAndRight
     f.key(Qt::Key_End);
     f.key(Qt::Key_Home);
     EXPECT_EQ(f.deals()->currentRow(), 0);
+
+    // Paging in a short list keeps the current row in view.
+    f.sidebar->resize(SidebarView::kWidth, 400);
+    f.deals()->setCurrentRow(f.rowOf(Kind::dealHeader, next));
+    QCoreApplication::processEvents();
+    for (int page = 0; page < 3; ++page)
+        f.key(Qt::Key_PageDown);
+    const QRect shown = f.deals()->visualRect(f.deals()->currentIndex());
+    EXPECT_GT(f.deals()->currentRow(), f.rowOf(Kind::dealHeader, next) + 3);
+    EXPECT_TRUE(f.deals()->viewport()->rect().intersects(shown));
 }
 
 TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
