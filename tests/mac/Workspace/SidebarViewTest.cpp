@@ -512,11 +512,13 @@ TEST(SidebarAccess, EachRowIsAnElementWithItsNameValueIdentifierAndActions)
     deal->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(f.app->isExpanded(f.northwind));
 
-    // A conversation: pressing it opens it; the selected one reads as selected.
-    QAccessibleInterface *conversation = f.element(header + 1);
-    ASSERT_EQ(f.sidebar->rows()->item(header + 1)->kind, Kind::conversation);
-    const QString session = f.sidebar->rows()->item(header + 1)->sessionId;
-    EXPECT_EQ(conversation->text(QAccessible::Name), f.sidebar->rows()->item(header + 1)->title);
+    // A conversation: pressing it opens it; the selected one reads as selected. (The
+    // selected deal's new conversation comes first.)
+    const int first = f.rowOf(Kind::conversation, f.northwind);
+    QAccessibleInterface *conversation = f.element(first);
+    ASSERT_EQ(f.sidebar->rows()->item(first)->kind, Kind::conversation);
+    const QString session = f.sidebar->rows()->item(first)->sessionId;
+    EXPECT_EQ(conversation->text(QAccessible::Name), f.sidebar->rows()->item(first)->title);
     EXPECT_TRUE(conversation->state().selectable);
     conversation->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(test::spinUntil([&] { return f.openedSession() == session; }));
