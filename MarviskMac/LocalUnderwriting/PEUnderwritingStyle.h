@@ -1,7 +1,7 @@
 #pragma once
-// Small shared pieces of the underwriting windows' look: plain-text labels in the theme's
-// fonts and shades, kept in step with the theme.
-#include "MarviskMac/Shell/MacTheme.h"
+// Small shared pieces of the underwriting windows' look: the serif face and captions; the
+// themed labels and shades come from Widgets/ThemeStyle.h.
+#include "MarviskMac/Widgets/ThemeStyle.h"
 
 #include <QFont>
 #include <QLabel>
@@ -11,20 +11,7 @@ namespace mvk {
 // The Newsreader face at a fixed size in points.
 QFont serifFont(qreal points);
 
-// Draws the widget's text (and a label's selection-less text) in a theme shade, following
-// theme changes.
-void setThemeTextColor(QWidget *widget, ThemeColor color);
-// Fills the widget's background with a theme shade, following theme changes.
-void setThemeBackground(QWidget *widget, ThemeColor color);
-
-// A label that shows `text` as plain text, never as rich text.
-QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 // A caption: system font 12 in the secondary text shade.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
-// Fills the widget's rectangle as a rounded panel (radius 10) in a theme shade.
-void paintRoundedPanel(QWidget *widget, ThemeColor color);
-
-// A label whose text can be selected and copied.
-QLabel *selectableLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 
 } // namespace mvk

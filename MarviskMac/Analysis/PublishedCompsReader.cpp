@@ -1,0 +1,396 @@
+#include "MarviskMac/Analysis/PublishedCompsReader.h"
+
+#include "MarviskMac/Valuation/JSONDate.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <array>
+#include <cmath>
+
+namespace mvk {
+
+namespace {
+
+const QString kAnalystSource = QStringLiteral("Entered by an analyst");
+const QString kNoPrecedentMultiple = QStringLiteral("the server publishes no precedent multiple for this set.");
+
+const JSONValue *member(const JSONValue *object, const char *name)
+{
+    if (!object || !object->isObject())
+        return nullptr;
+    return object->find(QString::fromLatin1(name));
+}
+
+const JSONValue *objectMember(const JSONValue *object, const char *name)
+{
+    const JSONValue *m = member(object, name);
+    return m && m->isObject() ? m : nullptr;
+}
+
+std::optional<QString> textMember(const JSONValue *object, const char *name)
+{
+    const JSONValue *m = member(object, name);
+    if (!m || !m->isString())
+        return std::nullopt;
+    return m->toString();
+}
+
+// The trimmed text of a text member that is not blank.
+std::optional<QString> trimmedText(const JSONValue *object, const char *name)
+{
+    const std::optional<QString> text = textMember(object, name);
+    if (!text)
+        return std::nullopt;
+    QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<double> finiteNumber(const JSONValue *value)
+{
+    if (!value || !value->isNumber())
+        return std::nullopt;
+    const std::optional<double> number = value->toDouble();
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    return number;
+}
+
+// The document gives money in millions.
+std::optional<double> money(const JSONValue *row, const char *name)
+{
+    const std::optional<double> millions = finiteNumber(member(row, name));
+    if (!millions)
+        return std::nullopt;
+    const double units = *millions * 1'000'000.0;
+    if (!std::isfinite(units))
+        return std::nullopt;
+    return units;
+}
+
+std::optional<double> nonZero(std::optional<double> value)
+{
+    return value && *value != 0 ? value : std::nullopt;
+}
+
+bool isTrue(const JSONValue *value)
+{
+    return value && value->isBool() && value->toBool();
+}
+
+struct StatisticKey
+{
+    const char *name;
+    const char *key;
+    const char *countKey;
+};
+
+constexpr std::array<StatisticKey, 3> kPeerStatistics{{
+    {"EV/Revenue", "evRevenue", nullptr},
+    {"EV/EBITDA", "evEbitda", nullptr},
+    {"P/E", "pe", nullptr},
+}};
+constexpr std::array<StatisticKey, 2> kPrecedentStatistics{{
+    {"EV/Revenue", "evRevenue", "evRevenueCount"},
+    {"EV/EBITDA", "evEbitda", "evEbitdaCount"},
+}};
+
+MultipleStatistics withheldStatistics(const char *name)
+{
+    return {QString::fromLatin1(name), GuardedFigure::withheld(), GuardedFigure::withheld(),
+            GuardedFigure::withheld(), GuardedFigure::withheld()};
+}
+
+GuardedFigure guarded(std::optional<double> figure)
+{
+    return figure ? GuardedFigure::value(*figure) : GuardedFigure::absent();
+}
+
+MultipleStatistics readStatistics(const char *name, const JSONValue *entry)
+{
+    return {QString::fromLatin1(name), guarded(readFigure(member(entry, "median"))),
+            guarded(readFigure(member(entry, "mean"))), guarded(readFigure(member(entry, "low"))),
+            guarded(readFigure(member(entry, "high")))};
+}
+
+// The block's own storage time stamp (not that of its "latest").
+std::optional<QDateTime> parseCreatedAt(const JSONValue *block)
+{
+    return parseJSONDate(textMember(block, "created_at"));
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isInlineSpace(QChar c)
+{
+    return c.isSpace() && !isLineBreak(c);
+}
+
+QStringView trimInlineSpace(QStringView text)
+{
+    while (!text.isEmpty() && isInlineSpace(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isInlineSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> readDataSource(const JSONValue &row)
+{
+    if (!row.isObject())
+        return std::nullopt;
+    if (isTrue(row.find(u"_isUserAdded")) || isTrue(row.find(u"is_user_added")))
+        return kAnalystSource;
+    const std::optional<QString> source = trimmedText(&row, "dataSource");
+    if (!source)
+        return std::nullopt;
+    // Built once, safely on any thread (a function-local static).
+    static const std::array<QString, 4> kPlaceholders{QStringLiteral("unknown"), QStringLiteral("provider"),
+                                                      QStringLiteral("n/a"), QStringLiteral("none")};
+    const QString folded = source->toLower();
+    for (const QString &placeholder : kPlaceholders)
+        if (folded == placeholder)
+            return std::nullopt;
+    return source;
+}
+
+std::optional<double> readFigure(const JSONValue *value)
+{
+    if (!value)
+        return std::nullopt;
+    std::optional<double> number;
+    if (value->isNumber()) {
+        number = finiteNumber(value);
+    } else if (value->isString()) {
+        const QString text = value->toString();
+        QStringView rest = trimInlineSpace(text);
+        if (!rest.isEmpty() && (rest.back() == QLatin1Char('x') || rest.back() == QLatin1Char('X')))
+            rest = trimInlineSpace(rest.chopped(1));
+        // The C locale's decimal syntax, read whole: no hexadecimal, no inf or nan.
+        static const QRegularExpression decimal(
+            QStringLiteral("\\A[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\z"));
+        if (!decimal.match(rest.toString()).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const double parsed = rest.toLatin1().toDouble(&ok);
+        if (ok && std::isfinite(parsed))
+            number = parsed;
+    }
+    if (!number || !(*number > 0))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QDateTime> readPublishedDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.size() < 10)
+        return std::nullopt;
+    const QStringView head = QStringView(trimmed).left(10);
+    for (int i = 0; i < 10; ++i) {
+        const bool dash = i == 4 || i == 7;
+        const QChar c = head.at(i);
+        if (dash ? c != QLatin1Char('-') : !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return std::nullopt;
+    }
+    const int year = head.left(4).toInt();
+    const int month = head.mid(5, 2).toInt();
+    const int day = head.mid(8, 2).toInt();
+    if (year < 1900 || year > 2200 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone::utc());
+}
+
+std::optional<QUrl> filingLink(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return std::nullopt;
+    if (url.host(QUrl::FullyEncoded).isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+PrecedentTransaction::Basis readMultipleBasis(const JSONValue *value)
+{
+    using Basis = PrecedentTransaction::Basis;
+    if (!value || !value->isString())
+        return Basis::atAnnouncement;
+    const QString word = value->toString().trimmed().toLower();
+    if (word.isEmpty() || word == QLatin1String("ltm_at_announcement"))
+        return Basis::atAnnouncement;
+    if (word == QLatin1String("trading_ttm_current"))
+        return Basis::tradingCurrent;
+    if (word == QLatin1String("forward"))
+        return Basis::forward;
+    return Basis::unrecognised;
+}
+
+std::optional<ComparablePeer> readComparablePeer(qint64 id, const JSONValue &row)
+{
+    const std::optional<QString> name = trimmedText(&row, "name");
+    if (!name)
+        return std::nullopt;
+    ComparablePeer peer;
+    peer.id = id;
+    peer.name = *name;
+    peer.source = readDataSource(row);
+    peer.ticker = trimmedText(&row, "ticker");
+    peer.asOf = readPublishedDate(textMember(&row, "asOfDate"));
+    if (peer.source) {
+        const std::optional<double> marketCap = money(&row, "marketCap");
+        if (marketCap && *marketCap > 0)
+            peer.marketCap = marketCap;
+        peer.enterpriseValue = money(&row, "ev");
+        peer.revenue = money(&row, "ltmRevenue");
+        peer.ebitda = money(&row, "ltmEbitda");
+        peer.evRevenue = readFigure(row.find(u"evRevenue"));
+        peer.evEbitda = readFigure(row.find(u"evEbitda"));
+        peer.priceEarnings = readFigure(row.find(u"pe"));
+    }
+    return peer;
+}
+
+std::optional<PrecedentTransaction> readPrecedentTransaction(qint64 id, const JSONValue &row)
+{
+    const std::optional<QString> target = trimmedText(&row, "target");
+    if (!target)
+        return std::nullopt;
+    PrecedentTransaction transaction;
+    transaction.id = id;
+    transaction.target = *target;
+    transaction.source = readDataSource(row);
+    transaction.acquirer = trimmedText(&row, "acquirer");
+    transaction.announced = readPublishedDate(textMember(&row, "announcedDate"));
+    transaction.link = filingLink(textMember(&row, "filingUrl"));
+    transaction.basis = readMultipleBasis(row.find(u"multipleBasis"));
+    if (transaction.source) {
+        transaction.enterpriseValue = nonZero(money(&row, "ev"));
+        transaction.revenue = nonZero(money(&row, "ltmRevenue"));
+        transaction.ebitda = nonZero(money(&row, "ltmEbitda"));
+        transaction.evRevenue = readFigure(row.find(u"evRevenue"));
+        transaction.evEbitda = readFigure(row.find(u"evEbitda"));
+    }
+    return transaction;
+}
+
+std::optional<ComparablePeerSet> readPeerSet(const JSONValue *block)
+{
+    const JSONValue *latest = objectMember(block, "latest");
+    if (!latest)
+        return std::nullopt;
+    ComparablePeerSet set;
+    if (const JSONValue *group = member(latest, "peerGroup"); group && group->isArray()) {
+        qint64 number = 0;
+        for (const JSONValue &element : group->toArray()) {
+            const std::optional<QString> id = textMember(&element, "id");
+            if (id && *id == QLatin1String("target"))
+                continue; // the target company's own row
+            if (std::optional<ComparablePeer> peer = readComparablePeer(number, element))
+                set.peers.append(std::move(*peer));
+            ++number;
+        }
+    }
+    const bool unsourced = set.unsourcedCount() > 0;
+    const JSONValue *summary = objectMember(latest, "summary");
+    for (const StatisticKey &entry : kPeerStatistics)
+        set.statistics.append(unsourced ? withheldStatistics(entry.name)
+                                        : readStatistics(entry.name, objectMember(summary, entry.key)));
+    set.storedAt = parseCreatedAt(block);
+    const std::optional<QString> skip = textMember(latest, "skipReason");
+    set.noRelevantPeers = skip && *skip == QLatin1String("no_relevant_peers");
+    set.screeningNote = trimmedText(objectMember(latest, "screening"), "note");
+    return set;
+}
+
+std::optional<PrecedentSet> readPrecedentSet(const JSONValue *block)
+{
+    const JSONValue *latest = objectMember(block, "latest");
+    if (!latest)
+        return std::nullopt;
+    PrecedentSet set;
+    if (const JSONValue *rows = member(latest, "transactions"); rows && rows->isArray()) {
+        qint64 number = 0;
+        for (const JSONValue &element : rows->toArray()) {
+            if (std::optional<PrecedentTransaction> transaction = readPrecedentTransaction(number, element))
+                set.transactions.append(std::move(*transaction));
+            ++number;
+        }
+    }
+    const JSONValue *summary = objectMember(latest, "summary");
+    const JSONValue *withheldMultiples = objectMember(latest, "multiples_withheld");
+    const bool confirmed = finiteNumber(member(summary, "pricedCount")).has_value();
+    if (withheldMultiples)
+        set.withheldReason = trimmedText(withheldMultiples, "reason").value_or(kNoPrecedentMultiple);
+    set.statisticsUnchecked = !withheldMultiples && !confirmed;
+    const bool withholdAll = set.unsourcedCount() > 0 || withheldMultiples || set.statisticsUnchecked;
+    for (const StatisticKey &entry : kPrecedentStatistics) {
+        if (withholdAll) {
+            set.statistics.append(withheldStatistics(entry.name));
+            continue;
+        }
+        MultipleStatistics statistics = readStatistics(entry.name, objectMember(summary, entry.key));
+        const std::optional<double> count = finiteNumber(member(summary, entry.countKey));
+        // Priced transactions stand behind the multiple, yet the server publishes no median.
+        if (statistics.median.isAbsent() && count && *count > 0)
+            statistics = withheldStatistics(entry.name);
+        set.statistics.append(std::move(statistics));
+    }
+    set.storedAt = parseCreatedAt(block);
+    return set;
+}
+
+CompsOutcome readPublishedComps(const JSONValue &document)
+{
+    if (!document.isObject())
+        return CompsOutcome::none();
+    const std::optional<QString> publicationId = trimmedText(&document, "publication_id");
+    if (!publicationId)
+        return CompsOutcome::none();
+    PublishedComps comps;
+    comps.publication = {*publicationId, trimmedText(&document, "analysis_run_id")};
+
+    const JSONValue *readiness = objectMember(&document, "readiness");
+    if (!readiness)
+        return CompsOutcome::withheld();
+    const std::optional<QString> status = textMember(readiness, "eligibility_status");
+    if (!status || *status != QLatin1String("eligible")) {
+        std::optional<QString> reason;
+        if (const JSONValue *reasons = member(readiness, "reasons"); reasons && reasons->isArray())
+            for (const JSONValue &element : reasons->toArray())
+                if (std::optional<QString> message = trimmedText(&element, "message"))
+                    reason = std::move(message);
+        return CompsOutcome::withheld(std::move(reason));
+    }
+
+    const JSONValue *valuations = objectMember(&document, "valuations");
+    comps.peers = readPeerSet(member(valuations, "comparable_companies"));
+    comps.precedents = readPrecedentSet(member(valuations, "precedent_transactions"));
+    if (!comps.peers && !comps.precedents)
+        return CompsOutcome::none();
+    return CompsOutcome::loaded(std::move(comps));
+}
+
+} // namespace mvk
