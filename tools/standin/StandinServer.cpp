@@ -1,5 +1,7 @@
 #include "standin/StandinServer.h"
 
+#include "standin/AnalysisRoutes.h"
+
 #include "standin/HttpRequestReader.h"
 
 #include <QHostAddress>
@@ -548,7 +550,8 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     static const char *const kKnown[] = {
         "api/auth/me-hybrid", "api/auth/sse-token", "api/deals/", "api/deals/*", "api/adk/conversations/*",
         "api/sse/conversation/*", "api/deals/*/files/upload-multiple", "api/deals/*/files",
-        "api/deals/*/files/*/download", "api/deals/*/team/work-items", "api/health", "api/auth/login-hybrid"};
+        "api/deals/*/files/*/download", "api/deals/*/team/work-items", "api/health", "api/auth/login-hybrid",
+        "api/valuations/*", "api/financial/data/*"};
     bool known = false;
     for (const char *pattern : kKnown)
         known = known || matchPattern(segments, pattern, &args);
@@ -578,7 +581,8 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     const bool dealScoped = dealRoute("GET", "api/deals/*") || dealRoute("GET", "api/adk/conversations/*") ||
                             dealRoute("POST", "api/deals/*/files/upload-multiple") ||
                             dealRoute("GET", "api/deals/*/files") || dealRoute("GET", "api/deals/*/files/*/download") ||
-                            dealRoute("GET", "api/deals/*/team/work-items");
+                            dealRoute("GET", "api/deals/*/team/work-items") || dealRoute("GET", "api/valuations/*") ||
+                            dealRoute("GET", "api/financial/data/*");
     if (!dealScoped)
         return ScriptedResponse::error(405, QStringLiteral("Method Not Allowed"));
     const QString dealId = args.first();
@@ -586,6 +590,10 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     if (!deal)
         return ScriptedResponse::error(404, QStringLiteral("Deal not found"));
 
+    if (route("GET", "api/valuations/*"))
+        return publishedValuations(dealId);
+    if (route("GET", "api/financial/data/*"))
+        return financialData(dealId);
     if (route("GET", "api/deals/*"))
         return ScriptedResponse::json(200, compact(deal->toJson(m_workspace.filesOf(dealId).size())));
     if (route("GET", "api/adk/conversations/*"))
