@@ -1,0 +1,31 @@
+#include "MarviskMac/Analysis/CompsFigure.h"
+
+#include "MarviskMac/Analysis/CompsRecordView.h"
+#include "MarviskMac/Widgets/PopoverFrame.h"
+#include "MarviskMac/Widgets/ThemeStyle.h"
+
+namespace mvk {
+
+CompsFigure::CompsFigure(QString title, QString text, QString full, CompsRecordContent record, QWidget *parent)
+    : QPushButton(text, parent), m_title(std::move(title)), m_full(std::move(full)), m_record(std::move(record))
+{
+    setObjectName(QStringLiteral("comps-figure"));
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setFont(MacTheme::font(ThemeFont::body));
+    setThemeTextColor(this, ThemeColor::text);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
+    setToolTip(QStringLiteral("Show this figure's record"));
+    setAccessibleName(m_title + QStringLiteral(", ") + m_full + QStringLiteral(". Opens its record."));
+    connect(this, &QPushButton::clicked, this, &CompsFigure::openRecord);
+}
+
+void CompsFigure::openRecord()
+{
+    if (m_popover)
+        return;
+    m_popover = new PopoverFrame(new CompsRecordView(m_title, m_full, m_record), this);
+    m_popover->popUp();
+}
+
+} // namespace mvk

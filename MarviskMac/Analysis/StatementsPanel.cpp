@@ -1,0 +1,146 @@
+#include "MarviskMac/Analysis/StatementsPanel.h"
+
+#include "MarviskMac/Analysis/StatementTable.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Valuation/ValuationNotice.h"
+#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Workspace/ProgressSpinner.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mvk {
+
+namespace {
+
+QLabel *noticeLine(const QString &text, QWidget *parent)
+{
+    QLabel *label = themedLabel(text, ThemeFont::caption, ThemeColor::textMuted, true, parent);
+    label->setObjectName(QStringLiteral("statements-notice"));
+    label->setContentsMargins(0, 6, 0, 6);
+    return label;
+}
+
+QCoro::Task<void> loadModel(QPointer<StatementsModel> model)
+{
+    if (model)
+        co_await model->loadStatements();
+}
+
+} // namespace
+
+StatementsPanel::StatementsPanel(StatementsModel *model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("statements-panel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setAlignment(Qt::AlignTop);
+    if (m_model) {
+        connect(m_model, &StatementsModel::stateChanged, this, &StatementsPanel::rebuild);
+        connect(m_model, &StatementsModel::selectedKindChanged, this, &StatementsPanel::rebuild);
+    }
+    rebuild();
+}
+
+void StatementsPanel::rebuild()
+{
+    // Out of the tree at once, deleted later: the press that led here may come from inside it.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    using S = StatementsModel::State;
+    const S state = m_model ? m_model->state() : S{};
+    if (const PublishedStatements *snapshot = state.loaded()) {
+        QLabel *title = themedLabel(StatementsText::snapshotTitle(*snapshot), ThemeFont::caption, ThemeColor::textMuted,
+                                    true, content);
+        title->setObjectName(QStringLiteral("statements-title"));
+        title->setContentsMargins(0, 0, 0, 8);
+        layout->addWidget(title);
+        QLabel *disclaimer = themedLabel(
+            QStringLiteral("Not an audit or attestation. These are the figures of the deal's published financial "
+                           "snapshot. A figure opens its record here, not a source document."),
+            ThemeFont::caption, ThemeColor::textMuted, true, content);
+        disclaimer->setObjectName(QStringLiteral("statements-disclaimer"));
+        disclaimer->setContentsMargins(0, 0, 0, 14);
+        layout->addWidget(disclaimer);
+
+        const StatementKind selected = m_model->selectedKind();
+        auto *picker = new QHBoxLayout;
+        picker->setSpacing(16);
+        picker->setContentsMargins(0, 0, 0, 12);
+        for (StatementKind kind : allStatementKinds()) {
+            auto *button = new QPushButton(statementKindTitle(kind), content);
+            button->setObjectName(QStringLiteral("statements-kind-") + statementKindRawValue(kind));
+            button->setFlat(true);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+            const bool isSelected = kind == selected;
+            button->setFont(MacTheme::font(isSelected ? ThemeFont::bodyMedium : ThemeFont::body));
+            setThemeTextColor(button, isSelected ? ThemeColor::text : ThemeColor::textSecondary);
+            button->setCheckable(true);
+            button->setChecked(isSelected); // read out as "selected"
+            QPointer<StatementsModel> model = m_model;
+            connect(button, &QPushButton::clicked, this, [model, kind, button, isSelected] {
+                button->setChecked(isSelected); // the model decides what is selected
+                if (model)
+                    model->setSelectedKind(kind);
+            });
+            picker->addWidget(button);
+        }
+        picker->addStretch(1);
+        layout->addLayout(picker);
+
+        if (const PublishedStatement *statement = statementOfKind(*snapshot, selected))
+            layout->addWidget(new StatementTable(*statement, *snapshot, content));
+        else if (selected == StatementKind::cashFlow)
+            layout->addWidget(noticeLine(QStringLiteral("The published snapshot has no cash flow statement. Cash flow is "
+                                                        "not constructed from the other statements."),
+                                         content));
+        else
+            layout->addWidget(noticeLine(QStringLiteral("The published snapshot has no ")
+                                             + statementKindTitle(selected).toLower() + QLatin1Char('.'),
+                                         content));
+    } else if (const auto *failed = std::get_if<S::Failed>(&state.value)) {
+        layout->addWidget(noticeLine(failed->text, content));
+    } else if (const auto *withheld = std::get_if<S::Withheld>(&state.value)) {
+        layout->addWidget(new ValuationNotice(withheld->text, QStringLiteral("statements-withheld"), content));
+    } else if (std::holds_alternative<S::NonePublished>(state.value)) {
+        layout->addWidget(noticeLine(QStringLiteral("No published financial statements for this deal yet."), content));
+        layout->addWidget(noticeLine(QStringLiteral("Statements appear here once an analysis publishes them. Run or "
+                                                    "review the analysis in the web app."),
+                                     content));
+    } else {
+        auto *spinner = new ProgressSpinner(16, content);
+        spinner->setObjectName(QStringLiteral("statements-progress"));
+        layout->addSpacing(12);
+        layout->addWidget(spinner, 0, Qt::AlignLeft);
+        layout->addSpacing(12);
+    }
+    m_content = content;
+    static_cast<QVBoxLayout *>(this->layout())->addWidget(content);
+}
+
+void StatementsPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadModel(m_model);
+}
+
+void StatementsPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        rebuild();
+}
+
+} // namespace mvk
