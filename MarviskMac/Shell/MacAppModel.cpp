@@ -2,6 +2,7 @@
 
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/CitedPageModelBase.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -67,15 +68,17 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     // m_auth->sessionExpired() through a QPointer, the process-wide export folder).
 
     QPointer<MacAppModel> self(this);
-    m_panel->onSourceOpened = [self](const SourceSelection &) {
-        if (!self || !self->m_deals->selectedDeal())
+    m_panel->onSourceOpened = [self](const SourceSelection &selection) {
+        if (!self || !self->m_citedPage)
             return;
-        // placeholder: citedPage->showSelection(selection, deal id) lands with the cited pages issue.
+        const auto deal = self->m_deals->selectedDeal();
+        if (!deal)
+            return;
+        self->m_citedPage->showSelection(selection, deal->id);
     };
     m_panel->onSourceDismissed = [self] {
-        if (!self)
-            return;
-        // placeholder: citedPage->clearSelection() lands with the cited pages issue.
+        if (self && self->m_citedPage)
+            self->m_citedPage->clearSelection();
     };
     m_auth->setOnSessionEnded([self] {
         if (self)
@@ -86,6 +89,16 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
 }
 
 MacAppModel::~MacAppModel() = default;
+
+void MacAppModel::setCitedPageModel(CitedPageModelBase *model)
+{
+    if (model == m_citedPage)
+        return;
+    delete m_citedPage;
+    m_citedPage = model;
+    if (m_citedPage)
+        m_citedPage->setParent(this);
+}
 
 // ---- observed view state ----
 
