@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Analysis/CompsText.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ChipButtonStyle.h"
 
 #include <QDesktopServices>
 
@@ -21,6 +22,7 @@ SourceLinkButton::SourceLinkButton(const QUrl &link, const QString &identifier, 
     setObjectName(identifier);
     setToolTip(plainToolTip(link.toString(QUrl::FullyEncoded)));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    ChipButtonStyle::apply(this);
     connect(this, &QPushButton::clicked, this, [this] { opener()(m_link); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The button that opens a data source's link in the user's browser, unchanged: titled
-// "Open source link (host)", the address as its tooltip.
+// "Open source link (host)", the address as its tooltip, drawn as a chip.
 #include <QPushButton>
 #include <QUrl>
 
