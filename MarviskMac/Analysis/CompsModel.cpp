@@ -63,8 +63,8 @@ CompsModel::State CompsModel::stateOf(const CompsOutcome &outcome)
     if (const PublishedComps *comps = outcome.comps())
         return State{*comps};
     if (const CompsOutcome::Withheld *withheld = outcome.withheldCase())
-        return State{State::Withheld{withheldText(withheld->reason)}};
-    return State{State::NonePublished{}};
+        return State::withheld(withheldText(withheld->reason));
+    return State::nonePublished();
 }
 
 std::optional<CompsModel::Refusal> CompsModel::decodeRefusal(const QByteArray &body)
@@ -106,16 +106,16 @@ CompsModel::State CompsModel::compsState(const std::exception_ptr &error)
         if (e.kind() == APIError::Kind::httpError && e.status() == 409) {
             const std::optional<Refusal> refusal = decodeRefusal(e.body());
             if (!refusal)
-                return State{State::Withheld{kWithheldForAnalysis}};
+                return State::withheld(kWithheldForAnalysis);
             if (refusal->status == QStringLiteral("unavailable"))
-                return State{State::NonePublished{}};
-            return State{State::Withheld{withheldText(refusal->message)}};
+                return State::nonePublished();
+            return State::withheld(withheldText(refusal->message));
         }
         if (e.kind() == APIError::Kind::httpError && e.status() == 403)
-            return State{State::Failed{QStringLiteral("You don't have access to this deal's comparables.")}};
+            return State::failed(QStringLiteral("You don't have access to this deal's comparables."));
     } catch (...) {
     }
-    return State{State::Failed{QStringLiteral("Couldn't load the comparables.")}};
+    return State::failed(QStringLiteral("Couldn't load the comparables."));
 }
 
 } // namespace mvk

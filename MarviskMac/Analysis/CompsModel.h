@@ -4,6 +4,7 @@
 // missing access and other failures end in their own state and text; an expired session
 // signs out and writes nothing here. Main thread.
 #include "MarviskMac/Analysis/PublishedComps.h"
+#include "MarviskMac/Analysis/PublishedState.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace mvk {
 
@@ -27,18 +27,7 @@ class CompsModel : public PerDealModel
 {
     Q_OBJECT
 public:
-    struct State
-    {
-        struct Withheld { QString text; bool operator==(const Withheld &) const = default; };
-        struct Failed { QString text; bool operator==(const Failed &) const = default; };
-        struct NotLoaded { bool operator==(const NotLoaded &) const = default; };
-        struct NonePublished { bool operator==(const NonePublished &) const = default; };
-        std::variant<PublishedComps, Withheld, Failed, NotLoaded, NonePublished> value = NotLoaded{};
-
-        const PublishedComps *loaded() const { return std::get_if<PublishedComps>(&value); }
-        bool isNotLoaded() const { return std::holds_alternative<NotLoaded>(value); }
-        bool operator==(const State &) const = default;
-    };
+    using State = PublishedState<PublishedComps>;
 
     // A 409 body's readiness status and message.
     struct Refusal

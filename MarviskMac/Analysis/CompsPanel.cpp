@@ -10,9 +10,7 @@
 #include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Valuation/ValuationSection.h"
 #include "MarviskMac/Widgets/ThemeStyle.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -168,30 +166,15 @@ QCoro::Task<void> loadModel(QPointer<CompsModel> model)
 
 } // namespace
 
-CompsPanel::CompsPanel(CompsModel *model, QWidget *parent) : QWidget(parent), m_model(model)
+CompsPanel::CompsPanel(CompsModel *model, QWidget *parent) : RebuiltPanel(QStringLiteral("comps-panel"), parent), m_model(model)
 {
-    setObjectName(QStringLiteral("comps-panel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
     if (m_model)
         connect(m_model, &CompsModel::stateChanged, this, &CompsPanel::rebuild);
     rebuild();
 }
 
-void CompsPanel::rebuild()
+void CompsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
 {
-    // Out of the tree at once, deleted later: the press that led here may come from inside it.
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    auto *content = new QWidget(this);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     const CompsModel::State state = m_model ? m_model->state() : CompsModel::State{};
     using S = CompsModel::State;
     if (const PublishedComps *comps = state.loaded()) {
@@ -207,27 +190,13 @@ void CompsPanel::rebuild()
                            "them. They are run and edited in the web app."),
             content));
     } else {
-        auto *spinner = new ProgressSpinner(16, content);
-        spinner->setObjectName(QStringLiteral("comps-progress"));
-        layout->addSpacing(12);
-        layout->addWidget(spinner, 0, Qt::AlignLeft);
-        layout->addSpacing(12);
+        addProgress(content, layout, QStringLiteral("comps-progress"));
     }
-    m_content = content;
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(content);
 }
 
-void CompsPanel::showEvent(QShowEvent *event)
+void CompsPanel::startLoad()
 {
-    QWidget::showEvent(event);
     loadModel(m_model);
-}
-
-void CompsPanel::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-        rebuild();
 }
 
 } // namespace mvk

@@ -1,14 +1,15 @@
 #pragma once
 // The read-only view of a deal's published comparables: what the deal's CompsModel holds,
 // drawn again on every change of its state; showing the panel asks the model to load.
+#include "MarviskMac/Widgets/RebuiltPanel.h"
+
 #include <QPointer>
-#include <QWidget>
 
 namespace mvk {
 
 class CompsModel;
 
-class CompsPanel : public QWidget
+class CompsPanel : public RebuiltPanel
 {
     Q_OBJECT
 public:
@@ -17,14 +18,11 @@ public:
     CompsModel *model() const { return m_model; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void buildContent(QWidget *content, QVBoxLayout *layout) override;
+    void startLoad() override;
 
 private:
-    void rebuild();
-
     QPointer<CompsModel> m_model;
-    QWidget *m_content = nullptr;
 };
 
 } // namespace mvk

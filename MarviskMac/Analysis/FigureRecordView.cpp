@@ -1,9 +1,7 @@
 #include "MarviskMac/Analysis/FigureRecordView.h"
 
 #include "MarviskMac/Analysis/StatementsText.h"
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Widgets/RecordField.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
 
 #include <QVBoxLayout>
 
@@ -19,16 +17,8 @@ FigureRecordView::FigureRecordView(const StatementRow &row, const StatementPerio
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
-    QLabel *heading = themedLabel(row.label + QStringLiteral(", ") + period.label, ThemeFont::bodyMedium,
-                                  ThemeColor::text, true, this);
-    heading->setObjectName(QStringLiteral("record-title"));
-    layout->addWidget(heading);
-    QLabel *figure =
-        selectableLabel(StatementsText::fullFigureText(statement.currency, value), MacTheme::font(ThemeFont::body), this);
-    figure->setObjectName(QStringLiteral("record-figure"));
-    setThemeTextColor(figure, ThemeColor::text);
-    layout->addWidget(figure);
-    layout->addWidget(new Hairline(false, this));
+    addRecordHeading(layout, this, row.label + QStringLiteral(", ") + period.label,
+                     StatementsText::fullFigureText(statement.currency, value));
     const auto field = [this, layout](const QString &label, const QString &text) {
         layout->addWidget(new RecordField(label, text, 2, this));
     };
@@ -39,12 +29,9 @@ FigureRecordView::FigureRecordView(const StatementRow &row, const StatementPerio
     field(QStringLiteral("Snapshot"), statements.snapshotId);
     if (statements.publicationId)
         field(QStringLiteral("Publication"), *statements.publicationId);
-    QLabel *note = themedLabel(QStringLiteral("This is Marvisk's published record of the figure. It is not a source "
-                                              "document, and no document opens from here."),
-                               ThemeFont::caption, ThemeColor::textMuted, true, this);
-    note->setObjectName(QStringLiteral("record-note"));
-    note->setContentsMargins(0, 2, 0, 0);
-    layout->addWidget(note);
+    addRecordNote(layout, this,
+                  QStringLiteral("This is Marvisk's published record of the figure. It is not a source document, "
+                                 "and no document opens from here."));
 }
 
 } // namespace mvk

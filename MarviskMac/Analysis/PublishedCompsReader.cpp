@@ -1,6 +1,7 @@
 #include "MarviskMac/Analysis/PublishedCompsReader.h"
 
 #include "MarviskMac/Valuation/JSONDate.h"
+#include "MarviskMac/Valuation/JSONMembers.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -17,45 +18,27 @@ const QString kNoPrecedentMultiple = QStringLiteral("the server publishes no pre
 
 const JSONValue *member(const JSONValue *object, const char *name)
 {
-    if (!object || !object->isObject())
-        return nullptr;
-    return object->find(QString::fromLatin1(name));
+    return jsonMember(object, QString::fromLatin1(name));
 }
 
 const JSONValue *objectMember(const JSONValue *object, const char *name)
 {
-    const JSONValue *m = member(object, name);
-    return m && m->isObject() ? m : nullptr;
+    return jsonObjectMember(object, QString::fromLatin1(name));
 }
 
 std::optional<QString> textMember(const JSONValue *object, const char *name)
 {
-    const JSONValue *m = member(object, name);
-    if (!m || !m->isString())
-        return std::nullopt;
-    return m->toString();
+    return jsonTextMember(object, QString::fromLatin1(name));
 }
 
-// The trimmed text of a text member that is not blank.
 std::optional<QString> trimmedText(const JSONValue *object, const char *name)
 {
-    const std::optional<QString> text = textMember(object, name);
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return jsonTrimmedTextMember(object, QString::fromLatin1(name));
 }
 
 std::optional<double> finiteNumber(const JSONValue *value)
 {
-    if (!value || !value->isNumber())
-        return std::nullopt;
-    const std::optional<double> number = value->toDouble();
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    return number;
+    return jsonFiniteNumber(value);
 }
 
 // The document gives money in millions.
@@ -73,11 +56,6 @@ std::optional<double> money(const JSONValue *row, const char *name)
 std::optional<double> nonZero(std::optional<double> value)
 {
     return value && *value != 0 ? value : std::nullopt;
-}
-
-bool isTrue(const JSONValue *value)
-{
-    return value && value->isBool() && value->toBool();
 }
 
 struct StatisticKey
@@ -151,7 +129,7 @@ std::optional<QString> readDataSource(const JSONValue &row)
 {
     if (!row.isObject())
         return std::nullopt;
-    if (isTrue(row.find(u"_isUserAdded")) || isTrue(row.find(u"is_user_added")))
+    if (jsonIsTrue(row.find(u"_isUserAdded")) || jsonIsTrue(row.find(u"is_user_added")))
         return kAnalystSource;
     const std::optional<QString> source = trimmedText(&row, "dataSource");
     if (!source)

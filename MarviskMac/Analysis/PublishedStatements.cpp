@@ -1,6 +1,7 @@
 #include "MarviskMac/Analysis/PublishedStatements.h"
 
 #include "MarviskMac/Valuation/JSONDate.h"
+#include "MarviskMac/Valuation/JSONMembers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,58 +13,27 @@ namespace {
 
 const JSONValue *member(const JSONValue *object, const QString &name)
 {
-    if (!object || !object->isObject())
-        return nullptr;
-    return object->find(name);
+    return jsonMember(object, name);
 }
 
 const JSONValue *member(const JSONValue *object, const char *name)
 {
-    return member(object, QString::fromLatin1(name));
+    return jsonMember(object, QString::fromLatin1(name));
 }
 
 const JSONValue *objectMember(const JSONValue *object, const char *name)
 {
-    const JSONValue *m = member(object, name);
-    return m && m->isObject() ? m : nullptr;
+    return jsonObjectMember(object, QString::fromLatin1(name));
 }
 
 std::optional<QString> textMember(const JSONValue *object, const char *name)
 {
-    const JSONValue *m = member(object, name);
-    if (!m || !m->isString())
-        return std::nullopt;
-    return m->toString();
-}
-
-std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
-std::optional<double> finiteNumber(const JSONValue *value)
-{
-    if (!value || !value->isNumber())
-        return std::nullopt;
-    const std::optional<double> number = value->toDouble();
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    return number;
+    return jsonTextMember(object, QString::fromLatin1(name));
 }
 
 bool isNonEmptyObject(const JSONValue *value)
 {
     return value && value->isObject() && value->size() > 0;
-}
-
-bool isTrue(const JSONValue *value)
-{
-    return value && value->isBool() && value->toBool();
 }
 
 struct KeptPeriod
@@ -85,7 +55,7 @@ const JSONValue *metadataEntry(const JSONValue::Array &metadata, const QString &
     for (const JSONValue &entry : metadata) {
         if (!isNonEmptyObject(&entry))
             continue;
-        const std::optional<QString> period = trimmedNonEmpty(textMember(&entry, "period"));
+        const std::optional<QString> period = trimmedText(textMember(&entry, "period"));
         if (period && *period == key)
             return &entry;
     }
@@ -274,10 +244,10 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
             continue;
         StatementPeriod period;
         period.label = key;
-        period.period = trimmedNonEmpty(textMember(entry, "period")).value_or(key);
-        period.confidence = finiteNumber(member(confidences, period.label));
+        period.period = trimmedText(textMember(entry, "period")).value_or(key);
+        period.confidence = jsonFiniteNumber(member(confidences, period.label));
         if (!period.confidence)
-            period.confidence = finiteNumber(member(confidences, period.period));
+            period.confidence = jsonFiniteNumber(member(confidences, period.period));
         kept.append({i, std::move(period)});
     }
     const auto yearKey = [](const StatementPeriod &p) {
@@ -312,11 +282,11 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
         for (const StatementPeriod &period : statement.periods) {
             std::optional<double> value;
             const bool derived =
-                hasFlags && (isTrue(member(flags, period.label)) || isTrue(member(flags, period.period)));
+                hasFlags && (jsonIsTrue(member(flags, period.label)) || jsonIsTrue(member(flags, period.period)));
             if (!derived) {
-                value = finiteNumber(member(figures, period.label));
+                value = jsonFiniteNumber(member(figures, period.label));
                 if (!value)
-                    value = finiteNumber(member(figures, period.period));
+                    value = jsonFiniteNumber(member(figures, period.period));
             }
             anyValue = anyValue || value.has_value();
             row.values.append(value);
@@ -333,7 +303,7 @@ std::optional<PublishedStatements> parsePublishedStatements(const JSONValue &val
     if (!value.isObject())
         return std::nullopt;
     const JSONValue *metadata = objectMember(&value, "extraction_metadata");
-    const std::optional<QString> snapshotId = trimmedNonEmpty(textMember(metadata, "financial_snapshot_id"));
+    const std::optional<QString> snapshotId = trimmedText(textMember(metadata, "financial_snapshot_id"));
     if (!snapshotId)
         return std::nullopt;
     PublishedStatements out;
@@ -343,7 +313,7 @@ std::optional<PublishedStatements> parsePublishedStatements(const JSONValue &val
         const JSONValue *statement = member(financialData, statementKindRawValue(kind));
         if (!statement || !statement->isObject())
             continue;
-        const std::optional<QString> statementSnapshot = trimmedNonEmpty(textMember(statement, "snapshot_id"));
+        const std::optional<QString> statementSnapshot = trimmedText(textMember(statement, "snapshot_id"));
         if (!statementSnapshot || *statementSnapshot != out.snapshotId)
             continue;
         const JSONValue *data = member(statement, "data");
@@ -353,7 +323,7 @@ std::optional<PublishedStatements> parsePublishedStatements(const JSONValue &val
                 parsePublishedStatement(kind, *data, member(statement, "period_confidence")))
             out.statements.append(std::move(*parsed));
     }
-    out.publicationId = trimmedNonEmpty(textMember(metadata, "publication_id"));
+    out.publicationId = trimmedText(textMember(metadata, "publication_id"));
     if (const std::optional<QString> generated = textMember(&value, "generated_at"))
         out.snapshotDate = parseJSONDate(generated);
     return out;
@@ -373,15 +343,15 @@ std::optional<StatementsRefusal> parseStatementsRefusal(const QByteArray &body)
     StatementsRefusal refusal;
     const JSONValue *readiness = objectMember(detail, "readiness");
     const JSONValue *display = objectMember(objectMember(readiness, "capabilities"), "financial_display");
-    refusal.reason = trimmedNonEmpty(textMember(display, "reason"));
+    refusal.reason = trimmedText(textMember(display, "reason"));
     if (!refusal.reason)
         if (const JSONValue *reasons = member(readiness, "reasons"); reasons && reasons->isArray())
             for (const JSONValue &element : reasons->toArray())
                 if (element.isObject())
-                    if ((refusal.reason = trimmedNonEmpty(textMember(&element, "message"))))
+                    if ((refusal.reason = trimmedText(textMember(&element, "message"))))
                         break;
     if (!refusal.reason)
-        refusal.reason = trimmedNonEmpty(textMember(detail, "message"));
+        refusal.reason = trimmedText(textMember(detail, "message"));
     refusal.code = textMember(detail, "code");
     return refusal;
 }

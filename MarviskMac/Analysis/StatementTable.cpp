@@ -3,6 +3,7 @@
 #include "MarviskMac/Analysis/StatementCell.h"
 #include "MarviskMac/Analysis/StatementsText.h"
 #include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Valuation/ValuationNote.h"
 #include "MarviskMac/Widgets/ThemeStyle.h"
 
 #include <QHBoxLayout>
@@ -14,12 +15,12 @@ namespace mvk {
 
 namespace {
 
+// A notice line is a note: 12 points, muted, wrapping, 6 points above and below.
 QLabel *noticeLine(const QString &text, QWidget *parent)
 {
-    QLabel *label = themedLabel(text, ThemeFont::caption, ThemeColor::textMuted, true, parent);
-    label->setObjectName(QStringLiteral("statement-notice"));
-    label->setContentsMargins(0, 6, 0, 6);
-    return label;
+    auto *note = new ValuationNote(text, parent);
+    note->setObjectName(QStringLiteral("statement-notice"));
+    return note;
 }
 
 QWidget *gridLine(QWidget *parent)

@@ -47,7 +47,7 @@ void StatementsModel::apply(const StatementsEnvelope &envelope)
 {
     const std::optional<PublishedStatements> statements = parsePublishedStatements(envelope.data);
     if (!statements || statements->statements.isEmpty()) {
-        setState(State{State::NonePublished{}});
+        setState(State::nonePublished());
         return;
     }
     const StatementKind first = statements->statements.first().kind;
@@ -96,12 +96,12 @@ StatementsModel::State StatementsModel::statementsFailureState(const std::except
         std::rethrow_exception(error);
     } catch (const APIError &e) {
         if (e.kind() == APIError::Kind::httpError && e.status() == 409)
-            return State{State::Withheld{withheldStatementsMessage(parseStatementsRefusal(e.body()))}};
+            return State::withheld(withheldStatementsMessage(parseStatementsRefusal(e.body())));
         if (e.kind() == APIError::Kind::httpError && e.status() == 403)
-            return State{State::Failed{QStringLiteral("You don't have access to this deal's financial statements.")}};
+            return State::failed(QStringLiteral("You don't have access to this deal's financial statements."));
     } catch (...) {
     }
-    return State{State::Failed{QStringLiteral("Couldn't load the financial statements.")}};
+    return State::failed(QStringLiteral("Couldn't load the financial statements."));
 }
 
 } // namespace mvk

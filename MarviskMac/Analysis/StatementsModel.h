@@ -3,6 +3,7 @@
 // the panel shows. One GET of the deal's financial data, read by parsePublishedStatements;
 // the same load discipline as the comparables. Main thread.
 #include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Analysis/PublishedState.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace mvk {
 
@@ -25,18 +25,7 @@ class StatementsModel : public PerDealModel
 {
     Q_OBJECT
 public:
-    struct State
-    {
-        struct Withheld { QString text; bool operator==(const Withheld &) const = default; };
-        struct Failed { QString text; bool operator==(const Failed &) const = default; };
-        struct NotLoaded { bool operator==(const NotLoaded &) const = default; };
-        struct NonePublished { bool operator==(const NonePublished &) const = default; };
-        std::variant<PublishedStatements, Withheld, Failed, NotLoaded, NonePublished> value = NotLoaded{};
-
-        const PublishedStatements *loaded() const { return std::get_if<PublishedStatements>(&value); }
-        bool isNotLoaded() const { return std::holds_alternative<NotLoaded>(value); }
-        bool operator==(const State &) const = default;
-    };
+    using State = PublishedState<PublishedStatements>;
 
     StatementsModel(QString dealId, std::shared_ptr<APIClient> apiClient, AuthModel *auth, QObject *parent = nullptr);
     ~StatementsModel() override;

@@ -3,11 +3,10 @@
 #include "MarviskMac/Analysis/StatementTable.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Valuation/ValuationNote.h"
 #include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Widgets/ThemeStyle.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,12 +15,12 @@ namespace mvk {
 
 namespace {
 
+// A notice line is a note: 12 points, muted, wrapping, 6 points above and below.
 QLabel *noticeLine(const QString &text, QWidget *parent)
 {
-    QLabel *label = themedLabel(text, ThemeFont::caption, ThemeColor::textMuted, true, parent);
-    label->setObjectName(QStringLiteral("statements-notice"));
-    label->setContentsMargins(0, 6, 0, 6);
-    return label;
+    auto *note = new ValuationNote(text, parent);
+    note->setObjectName(QStringLiteral("statements-notice"));
+    return note;
 }
 
 QCoro::Task<void> loadModel(QPointer<StatementsModel> model)
@@ -32,13 +31,8 @@ QCoro::Task<void> loadModel(QPointer<StatementsModel> model)
 
 } // namespace
 
-StatementsPanel::StatementsPanel(StatementsModel *model, QWidget *parent) : QWidget(parent), m_model(model)
+StatementsPanel::StatementsPanel(StatementsModel *model, QWidget *parent) : RebuiltPanel(QStringLiteral("statements-panel"), parent), m_model(model)
 {
-    setObjectName(QStringLiteral("statements-panel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
     if (m_model) {
         connect(m_model, &StatementsModel::stateChanged, this, &StatementsPanel::rebuild);
         connect(m_model, &StatementsModel::selectedKindChanged, this, &StatementsPanel::rebuild);
@@ -46,18 +40,8 @@ StatementsPanel::StatementsPanel(StatementsModel *model, QWidget *parent) : QWid
     rebuild();
 }
 
-void StatementsPanel::rebuild()
+void StatementsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
 {
-    // Out of the tree at once, deleted later: the press that led here may come from inside it.
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    auto *content = new QWidget(this);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     using S = StatementsModel::State;
     const S state = m_model ? m_model->state() : S{};
     if (const PublishedStatements *snapshot = state.loaded()) {
@@ -120,27 +104,13 @@ void StatementsPanel::rebuild()
                                                     "review the analysis in the web app."),
                                      content));
     } else {
-        auto *spinner = new ProgressSpinner(16, content);
-        spinner->setObjectName(QStringLiteral("statements-progress"));
-        layout->addSpacing(12);
-        layout->addWidget(spinner, 0, Qt::AlignLeft);
-        layout->addSpacing(12);
+        addProgress(content, layout, QStringLiteral("statements-progress"));
     }
-    m_content = content;
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(content);
 }
 
-void StatementsPanel::showEvent(QShowEvent *event)
+void StatementsPanel::startLoad()
 {
-    QWidget::showEvent(event);
     loadModel(m_model);
-}
-
-void StatementsPanel::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-        rebuild();
 }
 
 } // namespace mvk

@@ -2,14 +2,15 @@
 // The read-only view of a deal's published financial statements: the model's state, and
 // for a snapshot its title, the statement picker and the selected statement's table.
 // Showing the panel asks the model to load; the picker is the only thing it writes.
+#include "MarviskMac/Widgets/RebuiltPanel.h"
+
 #include <QPointer>
-#include <QWidget>
 
 namespace mvk {
 
 class StatementsModel;
 
-class StatementsPanel : public QWidget
+class StatementsPanel : public RebuiltPanel
 {
     Q_OBJECT
 public:
@@ -18,14 +19,11 @@ public:
     StatementsModel *model() const { return m_model; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void buildContent(QWidget *content, QVBoxLayout *layout) override;
+    void startLoad() override;
 
 private:
-    void rebuild();
-
     QPointer<StatementsModel> m_model;
-    QWidget *m_content = nullptr;
 };
 
 } // namespace mvk

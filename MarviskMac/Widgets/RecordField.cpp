@@ -1,5 +1,6 @@
 #include "MarviskMac/Widgets/RecordField.h"
 
+#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Widgets/ThemeStyle.h"
 
 #include <QFontMetrics>
@@ -83,6 +84,26 @@ void RecordField::resizeEvent(QResizeEvent *event)
     const QString shown = middleShortened(m_value, m_valueLabel->font(), width(), m_maxLines);
     if (shown != m_valueLabel->text())
         m_valueLabel->setText(shown);
+}
+
+void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &full)
+{
+    QLabel *heading = themedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, true, parent);
+    heading->setObjectName(QStringLiteral("record-title"));
+    layout->addWidget(heading);
+    QLabel *figure = selectableLabel(full, MacTheme::font(ThemeFont::body), parent);
+    figure->setObjectName(QStringLiteral("record-figure"));
+    setThemeTextColor(figure, ThemeColor::text);
+    layout->addWidget(figure);
+    layout->addWidget(new Hairline(false, parent));
+}
+
+void addRecordNote(QVBoxLayout *layout, QWidget *parent, const QString &text)
+{
+    QLabel *note = themedLabel(text, ThemeFont::caption, ThemeColor::textMuted, true, parent);
+    note->setObjectName(QStringLiteral("record-note"));
+    note->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(note);
 }
 
 } // namespace mvk

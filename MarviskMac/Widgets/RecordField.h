@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace mvk {
 
@@ -32,5 +33,11 @@ private:
     QString m_value;
     int m_maxLines;
 };
+
+// The head of a figure's record: the title (13 medium, wrapping), the figure in full
+// (selectable) and a hairline.
+void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &full);
+// The closing note of a record (12, muted, wrapping, 2 points of extra space above).
+void addRecordNote(QVBoxLayout *layout, QWidget *parent, const QString &text);
 
 } // namespace mvk
