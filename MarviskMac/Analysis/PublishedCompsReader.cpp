@@ -16,35 +16,10 @@ namespace {
 const QString kAnalystSource = QStringLiteral("Entered by an analyst");
 const QString kNoPrecedentMultiple = QStringLiteral("the server publishes no precedent multiple for this set.");
 
-const JSONValue *member(const JSONValue *object, const char *name)
-{
-    return jsonMember(object, QString::fromLatin1(name));
-}
-
-const JSONValue *objectMember(const JSONValue *object, const char *name)
-{
-    return jsonObjectMember(object, QString::fromLatin1(name));
-}
-
-std::optional<QString> textMember(const JSONValue *object, const char *name)
-{
-    return jsonTextMember(object, QString::fromLatin1(name));
-}
-
-std::optional<QString> trimmedText(const JSONValue *object, const char *name)
-{
-    return jsonTrimmedTextMember(object, QString::fromLatin1(name));
-}
-
-std::optional<double> finiteNumber(const JSONValue *value)
-{
-    return jsonFiniteNumber(value);
-}
-
 // The document gives money in millions.
-std::optional<double> money(const JSONValue *row, const char *name)
+std::optional<double> money(const JSONValue *row, QStringView name)
 {
-    const std::optional<double> millions = finiteNumber(member(row, name));
+    const std::optional<double> millions = jsonFiniteNumber(jsonMember(row, name));
     if (!millions)
         return std::nullopt;
     const double units = *millions * 1'000'000.0;
@@ -60,24 +35,24 @@ std::optional<double> nonZero(std::optional<double> value)
 
 struct StatisticKey
 {
-    const char *name;
-    const char *key;
-    const char *countKey;
+    const char16_t *name;
+    const char16_t *key;
+    const char16_t *countKey;
 };
 
 constexpr std::array<StatisticKey, 3> kPeerStatistics{{
-    {"EV/Revenue", "evRevenue", nullptr},
-    {"EV/EBITDA", "evEbitda", nullptr},
-    {"P/E", "pe", nullptr},
+    {u"EV/Revenue", u"evRevenue", nullptr},
+    {u"EV/EBITDA", u"evEbitda", nullptr},
+    {u"P/E", u"pe", nullptr},
 }};
 constexpr std::array<StatisticKey, 2> kPrecedentStatistics{{
-    {"EV/Revenue", "evRevenue", "evRevenueCount"},
-    {"EV/EBITDA", "evEbitda", "evEbitdaCount"},
+    {u"EV/Revenue", u"evRevenue", u"evRevenueCount"},
+    {u"EV/EBITDA", u"evEbitda", u"evEbitdaCount"},
 }};
 
-MultipleStatistics withheldStatistics(const char *name)
+MultipleStatistics withheldStatistics(const char16_t *name)
 {
-    return {QString::fromLatin1(name), GuardedFigure::withheld(), GuardedFigure::withheld(),
+    return {QString::fromUtf16(name), GuardedFigure::withheld(), GuardedFigure::withheld(),
             GuardedFigure::withheld(), GuardedFigure::withheld()};
 }
 
@@ -86,17 +61,17 @@ GuardedFigure guarded(std::optional<double> figure)
     return figure ? GuardedFigure::value(*figure) : GuardedFigure::absent();
 }
 
-MultipleStatistics readStatistics(const char *name, const JSONValue *entry)
+MultipleStatistics readStatistics(const char16_t *name, const JSONValue *entry)
 {
-    return {QString::fromLatin1(name), guarded(readFigure(member(entry, "median"))),
-            guarded(readFigure(member(entry, "mean"))), guarded(readFigure(member(entry, "low"))),
-            guarded(readFigure(member(entry, "high")))};
+    return {QString::fromUtf16(name), guarded(readFigure(jsonMember(entry, u"median"))),
+            guarded(readFigure(jsonMember(entry, u"mean"))), guarded(readFigure(jsonMember(entry, u"low"))),
+            guarded(readFigure(jsonMember(entry, u"high")))};
 }
 
 // The block's own storage time stamp (not that of its "latest").
 std::optional<QDateTime> parseCreatedAt(const JSONValue *block)
 {
-    return parseJSONDate(textMember(block, "created_at"));
+    return parseJSONDate(jsonTextMember(block, u"created_at"));
 }
 
 bool isLineBreak(QChar c)
@@ -131,7 +106,7 @@ std::optional<QString> readDataSource(const JSONValue &row)
         return std::nullopt;
     if (jsonIsTrue(row.find(u"_isUserAdded")) || jsonIsTrue(row.find(u"is_user_added")))
         return kAnalystSource;
-    const std::optional<QString> source = trimmedText(&row, "dataSource");
+    const std::optional<QString> source = jsonTrimmedTextMember(&row, u"dataSource");
     if (!source)
         return std::nullopt;
     // Built once, safely on any thread (a function-local static).
@@ -150,7 +125,7 @@ std::optional<double> readFigure(const JSONValue *value)
         return std::nullopt;
     std::optional<double> number;
     if (value->isNumber()) {
-        number = finiteNumber(value);
+        number = jsonFiniteNumber(value);
     } else if (value->isString()) {
         const QString text = value->toString();
         QStringView rest = trimInlineSpace(text);
@@ -228,22 +203,22 @@ PrecedentTransaction::Basis readMultipleBasis(const JSONValue *value)
 
 std::optional<ComparablePeer> readComparablePeer(qint64 id, const JSONValue &row)
 {
-    const std::optional<QString> name = trimmedText(&row, "name");
+    const std::optional<QString> name = jsonTrimmedTextMember(&row, u"name");
     if (!name)
         return std::nullopt;
     ComparablePeer peer;
     peer.id = id;
     peer.name = *name;
     peer.source = readDataSource(row);
-    peer.ticker = trimmedText(&row, "ticker");
-    peer.asOf = readPublishedDate(textMember(&row, "asOfDate"));
+    peer.ticker = jsonTrimmedTextMember(&row, u"ticker");
+    peer.asOf = readPublishedDate(jsonTextMember(&row, u"asOfDate"));
     if (peer.source) {
-        const std::optional<double> marketCap = money(&row, "marketCap");
+        const std::optional<double> marketCap = money(&row, u"marketCap");
         if (marketCap && *marketCap > 0)
             peer.marketCap = marketCap;
-        peer.enterpriseValue = money(&row, "ev");
-        peer.revenue = money(&row, "ltmRevenue");
-        peer.ebitda = money(&row, "ltmEbitda");
+        peer.enterpriseValue = money(&row, u"ev");
+        peer.revenue = money(&row, u"ltmRevenue");
+        peer.ebitda = money(&row, u"ltmEbitda");
         peer.evRevenue = readFigure(row.find(u"evRevenue"));
         peer.evEbitda = readFigure(row.find(u"evEbitda"));
         peer.priceEarnings = readFigure(row.find(u"pe"));
@@ -253,21 +228,21 @@ std::optional<ComparablePeer> readComparablePeer(qint64 id, const JSONValue &row
 
 std::optional<PrecedentTransaction> readPrecedentTransaction(qint64 id, const JSONValue &row)
 {
-    const std::optional<QString> target = trimmedText(&row, "target");
+    const std::optional<QString> target = jsonTrimmedTextMember(&row, u"target");
     if (!target)
         return std::nullopt;
     PrecedentTransaction transaction;
     transaction.id = id;
     transaction.target = *target;
     transaction.source = readDataSource(row);
-    transaction.acquirer = trimmedText(&row, "acquirer");
-    transaction.announced = readPublishedDate(textMember(&row, "announcedDate"));
-    transaction.link = filingLink(textMember(&row, "filingUrl"));
+    transaction.acquirer = jsonTrimmedTextMember(&row, u"acquirer");
+    transaction.announced = readPublishedDate(jsonTextMember(&row, u"announcedDate"));
+    transaction.link = filingLink(jsonTextMember(&row, u"filingUrl"));
     transaction.basis = readMultipleBasis(row.find(u"multipleBasis"));
     if (transaction.source) {
-        transaction.enterpriseValue = nonZero(money(&row, "ev"));
-        transaction.revenue = nonZero(money(&row, "ltmRevenue"));
-        transaction.ebitda = nonZero(money(&row, "ltmEbitda"));
+        transaction.enterpriseValue = nonZero(money(&row, u"ev"));
+        transaction.revenue = nonZero(money(&row, u"ltmRevenue"));
+        transaction.ebitda = nonZero(money(&row, u"ltmEbitda"));
         transaction.evRevenue = readFigure(row.find(u"evRevenue"));
         transaction.evEbitda = readFigure(row.find(u"evEbitda"));
     }
@@ -276,14 +251,14 @@ std::optional<PrecedentTransaction> readPrecedentTransaction(qint64 id, const JS
 
 std::optional<ComparablePeerSet> readPeerSet(const JSONValue *block)
 {
-    const JSONValue *latest = objectMember(block, "latest");
+    const JSONValue *latest = jsonObjectMember(block, u"latest");
     if (!latest)
         return std::nullopt;
     ComparablePeerSet set;
-    if (const JSONValue *group = member(latest, "peerGroup"); group && group->isArray()) {
+    if (const JSONValue *group = jsonMember(latest, u"peerGroup"); group && group->isArray()) {
         qint64 number = 0;
         for (const JSONValue &element : group->toArray()) {
-            const std::optional<QString> id = textMember(&element, "id");
+            const std::optional<QString> id = jsonTextMember(&element, u"id");
             if (id && *id == QLatin1String("target"))
                 continue; // the target company's own row
             if (std::optional<ComparablePeer> peer = readComparablePeer(number, element))
@@ -292,24 +267,24 @@ std::optional<ComparablePeerSet> readPeerSet(const JSONValue *block)
         }
     }
     const bool unsourced = set.unsourcedCount() > 0;
-    const JSONValue *summary = objectMember(latest, "summary");
+    const JSONValue *summary = jsonObjectMember(latest, u"summary");
     for (const StatisticKey &entry : kPeerStatistics)
         set.statistics.append(unsourced ? withheldStatistics(entry.name)
-                                        : readStatistics(entry.name, objectMember(summary, entry.key)));
+                                        : readStatistics(entry.name, jsonObjectMember(summary, entry.key)));
     set.storedAt = parseCreatedAt(block);
-    const std::optional<QString> skip = textMember(latest, "skipReason");
+    const std::optional<QString> skip = jsonTextMember(latest, u"skipReason");
     set.noRelevantPeers = skip && *skip == QLatin1String("no_relevant_peers");
-    set.screeningNote = trimmedText(objectMember(latest, "screening"), "note");
+    set.screeningNote = jsonTrimmedTextMember(jsonObjectMember(latest, u"screening"), u"note");
     return set;
 }
 
 std::optional<PrecedentSet> readPrecedentSet(const JSONValue *block)
 {
-    const JSONValue *latest = objectMember(block, "latest");
+    const JSONValue *latest = jsonObjectMember(block, u"latest");
     if (!latest)
         return std::nullopt;
     PrecedentSet set;
-    if (const JSONValue *rows = member(latest, "transactions"); rows && rows->isArray()) {
+    if (const JSONValue *rows = jsonMember(latest, u"transactions"); rows && rows->isArray()) {
         qint64 number = 0;
         for (const JSONValue &element : rows->toArray()) {
             if (std::optional<PrecedentTransaction> transaction = readPrecedentTransaction(number, element))
@@ -317,11 +292,11 @@ std::optional<PrecedentSet> readPrecedentSet(const JSONValue *block)
             ++number;
         }
     }
-    const JSONValue *summary = objectMember(latest, "summary");
-    const JSONValue *withheldMultiples = objectMember(latest, "multiples_withheld");
-    const bool confirmed = finiteNumber(member(summary, "pricedCount")).has_value();
+    const JSONValue *summary = jsonObjectMember(latest, u"summary");
+    const JSONValue *withheldMultiples = jsonObjectMember(latest, u"multiples_withheld");
+    const bool confirmed = jsonFiniteNumber(jsonMember(summary, u"pricedCount")).has_value();
     if (withheldMultiples)
-        set.withheldReason = trimmedText(withheldMultiples, "reason").value_or(kNoPrecedentMultiple);
+        set.withheldReason = jsonTrimmedTextMember(withheldMultiples, u"reason").value_or(kNoPrecedentMultiple);
     set.statisticsUnchecked = !withheldMultiples && !confirmed;
     const bool withholdAll = set.unsourcedCount() > 0 || withheldMultiples || set.statisticsUnchecked;
     for (const StatisticKey &entry : kPrecedentStatistics) {
@@ -329,8 +304,8 @@ std::optional<PrecedentSet> readPrecedentSet(const JSONValue *block)
             set.statistics.append(withheldStatistics(entry.name));
             continue;
         }
-        MultipleStatistics statistics = readStatistics(entry.name, objectMember(summary, entry.key));
-        const std::optional<double> count = finiteNumber(member(summary, entry.countKey));
+        MultipleStatistics statistics = readStatistics(entry.name, jsonObjectMember(summary, entry.key));
+        const std::optional<double> count = jsonFiniteNumber(jsonMember(summary, entry.countKey));
         // Priced transactions stand behind the multiple, yet the server publishes no median.
         if (statistics.median.isAbsent() && count && *count > 0)
             statistics = withheldStatistics(entry.name);
@@ -344,28 +319,28 @@ CompsOutcome readPublishedComps(const JSONValue &document)
 {
     if (!document.isObject())
         return CompsOutcome::none();
-    const std::optional<QString> publicationId = trimmedText(&document, "publication_id");
+    const std::optional<QString> publicationId = jsonTrimmedTextMember(&document, u"publication_id");
     if (!publicationId)
         return CompsOutcome::none();
     PublishedComps comps;
-    comps.publication = {*publicationId, trimmedText(&document, "analysis_run_id")};
+    comps.publication = {*publicationId, jsonTrimmedTextMember(&document, u"analysis_run_id")};
 
-    const JSONValue *readiness = objectMember(&document, "readiness");
+    const JSONValue *readiness = jsonObjectMember(&document, u"readiness");
     if (!readiness)
         return CompsOutcome::withheld();
-    const std::optional<QString> status = textMember(readiness, "eligibility_status");
+    const std::optional<QString> status = jsonTextMember(readiness, u"eligibility_status");
     if (!status || *status != QLatin1String("eligible")) {
         std::optional<QString> reason;
-        if (const JSONValue *reasons = member(readiness, "reasons"); reasons && reasons->isArray())
+        if (const JSONValue *reasons = jsonMember(readiness, u"reasons"); reasons && reasons->isArray())
             for (const JSONValue &element : reasons->toArray())
-                if (std::optional<QString> message = trimmedText(&element, "message"))
+                if (std::optional<QString> message = jsonTrimmedTextMember(&element, u"message"))
                     reason = std::move(message);
         return CompsOutcome::withheld(std::move(reason));
     }
 
-    const JSONValue *valuations = objectMember(&document, "valuations");
-    comps.peers = readPeerSet(member(valuations, "comparable_companies"));
-    comps.precedents = readPrecedentSet(member(valuations, "precedent_transactions"));
+    const JSONValue *valuations = jsonObjectMember(&document, u"valuations");
+    comps.peers = readPeerSet(jsonMember(valuations, u"comparable_companies"));
+    comps.precedents = readPrecedentSet(jsonMember(valuations, u"precedent_transactions"));
     if (!comps.peers && !comps.precedents)
         return CompsOutcome::none();
     return CompsOutcome::loaded(std::move(comps));

@@ -11,26 +11,6 @@ namespace mvk {
 
 namespace {
 
-const JSONValue *member(const JSONValue *object, const QString &name)
-{
-    return jsonMember(object, name);
-}
-
-const JSONValue *member(const JSONValue *object, const char *name)
-{
-    return jsonMember(object, QString::fromLatin1(name));
-}
-
-const JSONValue *objectMember(const JSONValue *object, const char *name)
-{
-    return jsonObjectMember(object, QString::fromLatin1(name));
-}
-
-std::optional<QString> textMember(const JSONValue *object, const char *name)
-{
-    return jsonTextMember(object, QString::fromLatin1(name));
-}
-
 bool isNonEmptyObject(const JSONValue *value)
 {
     return value && value->isObject() && value->size() > 0;
@@ -48,14 +28,14 @@ const JSONValue *metadataEntry(const JSONValue::Array &metadata, const QString &
     for (const JSONValue &entry : metadata) {
         if (!isNonEmptyObject(&entry))
             continue;
-        const std::optional<QString> label = textMember(&entry, "label");
+        const std::optional<QString> label = jsonTextMember(&entry, u"label");
         if (label && label->trimmed() == key)
             return &entry;
     }
     for (const JSONValue &entry : metadata) {
         if (!isNonEmptyObject(&entry))
             continue;
-        const std::optional<QString> period = trimmedText(textMember(&entry, "period"));
+        const std::optional<QString> period = trimmedText(jsonTextMember(&entry, u"period"));
         if (period && *period == key)
             return &entry;
     }
@@ -216,7 +196,7 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
 {
     if (!isNonEmptyObject(&data))
         return std::nullopt;
-    const JSONValue *periods = member(&data, "periods");
+    const JSONValue *periods = jsonMember(&data, u"periods");
     if (!periods || !periods->isArray())
         return std::nullopt;
     QStringList keys;
@@ -228,7 +208,7 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
         return std::nullopt;
 
     static const JSONValue::Array kNoMetadata;
-    const JSONValue *metadataValue = member(&data, "period_metadata");
+    const JSONValue *metadataValue = jsonMember(&data, u"period_metadata");
     const JSONValue::Array &metadata = metadataValue && metadataValue->isArray() ? metadataValue->toArray()
                                                                                  : kNoMetadata;
     const JSONValue *confidences = periodConfidence && periodConfidence->isObject() ? periodConfidence : nullptr;
@@ -239,15 +219,15 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
         const JSONValue *entry = metadataEntry(metadata, key);
         if (!entry)
             continue;
-        const std::optional<QString> basis = textMember(entry, "basis");
+        const std::optional<QString> basis = jsonTextMember(entry, u"basis");
         if (!basis || basis->toLower() != QLatin1String("actual"))
             continue;
         StatementPeriod period;
         period.label = key;
-        period.period = trimmedText(textMember(entry, "period")).value_or(key);
-        period.confidence = jsonFiniteNumber(member(confidences, period.label));
+        period.period = trimmedText(jsonTextMember(entry, u"period")).value_or(key);
+        period.confidence = jsonFiniteNumber(jsonMember(confidences, period.label));
         if (!period.confidence)
-            period.confidence = jsonFiniteNumber(member(confidences, period.period));
+            period.confidence = jsonFiniteNumber(jsonMember(confidences, period.period));
         kept.append({i, std::move(period)});
     }
     const auto yearKey = [](const StatementPeriod &p) {
@@ -263,17 +243,17 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
     statement.excludedPeriods = keys.size() - kept.size();
 
     QStringList unsupported;
-    if (const JSONValue *fields = member(&data, "unsupported_fields"); fields && fields->isArray())
+    if (const JSONValue *fields = jsonMember(&data, u"unsupported_fields"); fields && fields->isArray())
         for (const JSONValue &element : fields->toArray())
             if (element.isString())
                 unsupported.append(element.toString());
-    const JSONValue *derivedFlags = member(&data, "derived_flags");
+    const JSONValue *derivedFlags = jsonMember(&data, u"derived_flags");
 
     for (const auto &[key, label] : rowTemplates(kind)) {
-        const JSONValue *figures = member(&data, key);
+        const JSONValue *figures = jsonMember(&data, key);
         if (!figures || !figures->isObject())
             continue;
-        const JSONValue *flags = derivedFlags && derivedFlags->isObject() ? member(derivedFlags, key) : nullptr;
+        const JSONValue *flags = derivedFlags && derivedFlags->isObject() ? jsonMember(derivedFlags, key) : nullptr;
         const bool hasFlags = isNonEmptyObject(flags);
         if (unsupported.contains(key) && !hasFlags)
             continue;
@@ -282,11 +262,11 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
         for (const StatementPeriod &period : statement.periods) {
             std::optional<double> value;
             const bool derived =
-                hasFlags && (jsonIsTrue(member(flags, period.label)) || jsonIsTrue(member(flags, period.period)));
+                hasFlags && (jsonIsTrue(jsonMember(flags, period.label)) || jsonIsTrue(jsonMember(flags, period.period)));
             if (!derived) {
-                value = jsonFiniteNumber(member(figures, period.label));
+                value = jsonFiniteNumber(jsonMember(figures, period.label));
                 if (!value)
-                    value = jsonFiniteNumber(member(figures, period.period));
+                    value = jsonFiniteNumber(jsonMember(figures, period.period));
             }
             anyValue = anyValue || value.has_value();
             row.values.append(value);
@@ -294,7 +274,7 @@ std::optional<PublishedStatement> parsePublishedStatement(StatementKind kind, co
         if (anyValue)
             statement.rows.append(std::move(row));
     }
-    statement.currency = normalizedCurrency(textMember(&data, "currency"));
+    statement.currency = normalizedCurrency(jsonTextMember(&data, u"currency"));
     return statement;
 }
 
@@ -302,29 +282,29 @@ std::optional<PublishedStatements> parsePublishedStatements(const JSONValue &val
 {
     if (!value.isObject())
         return std::nullopt;
-    const JSONValue *metadata = objectMember(&value, "extraction_metadata");
-    const std::optional<QString> snapshotId = trimmedText(textMember(metadata, "financial_snapshot_id"));
+    const JSONValue *metadata = jsonObjectMember(&value, u"extraction_metadata");
+    const std::optional<QString> snapshotId = trimmedText(jsonTextMember(metadata, u"financial_snapshot_id"));
     if (!snapshotId)
         return std::nullopt;
     PublishedStatements out;
     out.snapshotId = *snapshotId;
-    const JSONValue *financialData = objectMember(&value, "financial_data");
+    const JSONValue *financialData = jsonObjectMember(&value, u"financial_data");
     for (StatementKind kind : allStatementKinds()) {
-        const JSONValue *statement = member(financialData, statementKindRawValue(kind));
+        const JSONValue *statement = jsonMember(financialData, statementKindRawValue(kind));
         if (!statement || !statement->isObject())
             continue;
-        const std::optional<QString> statementSnapshot = trimmedText(textMember(statement, "snapshot_id"));
+        const std::optional<QString> statementSnapshot = trimmedText(jsonTextMember(statement, u"snapshot_id"));
         if (!statementSnapshot || *statementSnapshot != out.snapshotId)
             continue;
-        const JSONValue *data = member(statement, "data");
+        const JSONValue *data = jsonMember(statement, u"data");
         if (!data)
             continue;
         if (std::optional<PublishedStatement> parsed =
-                parsePublishedStatement(kind, *data, member(statement, "period_confidence")))
+                parsePublishedStatement(kind, *data, jsonMember(statement, u"period_confidence")))
             out.statements.append(std::move(*parsed));
     }
-    out.publicationId = trimmedText(textMember(metadata, "publication_id"));
-    if (const std::optional<QString> generated = textMember(&value, "generated_at"))
+    out.publicationId = trimmedText(jsonTextMember(metadata, u"publication_id"));
+    if (const std::optional<QString> generated = jsonTextMember(&value, u"generated_at"))
         out.snapshotDate = parseJSONDate(generated);
     return out;
 }
@@ -337,22 +317,22 @@ std::optional<StatementsRefusal> parseStatementsRefusal(const QByteArray &body)
     } catch (const DecodingError &) {
         return std::nullopt;
     }
-    const JSONValue *detail = objectMember(&root, "detail");
+    const JSONValue *detail = jsonObjectMember(&root, u"detail");
     if (!detail)
         return std::nullopt;
     StatementsRefusal refusal;
-    const JSONValue *readiness = objectMember(detail, "readiness");
-    const JSONValue *display = objectMember(objectMember(readiness, "capabilities"), "financial_display");
-    refusal.reason = trimmedText(textMember(display, "reason"));
+    const JSONValue *readiness = jsonObjectMember(detail, u"readiness");
+    const JSONValue *display = jsonObjectMember(jsonObjectMember(readiness, u"capabilities"), u"financial_display");
+    refusal.reason = trimmedText(jsonTextMember(display, u"reason"));
     if (!refusal.reason)
-        if (const JSONValue *reasons = member(readiness, "reasons"); reasons && reasons->isArray())
+        if (const JSONValue *reasons = jsonMember(readiness, u"reasons"); reasons && reasons->isArray())
             for (const JSONValue &element : reasons->toArray())
                 if (element.isObject())
-                    if ((refusal.reason = trimmedText(textMember(&element, "message"))))
+                    if ((refusal.reason = trimmedText(jsonTextMember(&element, u"message"))))
                         break;
     if (!refusal.reason)
-        refusal.reason = trimmedText(textMember(detail, "message"));
-    refusal.code = textMember(detail, "code");
+        refusal.reason = trimmedText(jsonTextMember(detail, u"message"));
+    refusal.code = jsonTextMember(detail, u"code");
     return refusal;
 }
 
