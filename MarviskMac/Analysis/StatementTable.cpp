@@ -15,14 +15,6 @@ namespace mvk {
 
 namespace {
 
-// A notice line is a note: 12 points, muted, wrapping, 6 points above and below.
-QLabel *noticeLine(const QString &text, QWidget *parent)
-{
-    auto *note = new ValuationNote(text, parent);
-    note->setObjectName(QStringLiteral("statement-notice"));
-    return note;
-}
-
 QWidget *gridLine(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -33,6 +25,13 @@ QWidget *gridLine(QWidget *parent)
 }
 
 } // namespace
+
+QLabel *statementNoticeLine(const QString &text, const QString &identifier, QWidget *parent)
+{
+    auto *note = new ValuationNote(text, parent);
+    note->setObjectName(identifier);
+    return note;
+}
 
 StatementTable::StatementTable(const PublishedStatement &statement, const PublishedStatements &statements,
                                QWidget *parent)
@@ -45,10 +44,12 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
     const StatementsText::DisplayScale scale = StatementsText::statementDisplayScale(statement.rows);
 
     if (statement.periods.isEmpty()) {
-        layout->addWidget(noticeLine(QStringLiteral("No period in this statement is labelled as actual."), this));
+        layout->addWidget(statementNoticeLine(QStringLiteral("No period in this statement is labelled as actual."),
+                                              QStringLiteral("statement-notice"), this));
     } else if (statement.rows.isEmpty()) {
-        layout->addWidget(noticeLine(
-            QStringLiteral("The published snapshot has no figures for this statement's actual periods."), this));
+        layout->addWidget(statementNoticeLine(
+            QStringLiteral("The published snapshot has no figures for this statement's actual periods."),
+            QStringLiteral("statement-notice"), this));
     } else {
         QLabel *caption = themedLabel(StatementsText::scaleSuffix(statement.currency, scale), ThemeFont::footnote,
                                       ThemeColor::textMuted, false, this);
@@ -107,8 +108,8 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
     }
     if (statement.excludedPeriods >= 1) {
         QLabel *excluded =
-            noticeLine(QStringLiteral("Budget, projection and unlabelled periods are not shown here."), this);
-        excluded->setObjectName(QStringLiteral("statement-excluded"));
+            statementNoticeLine(QStringLiteral("Budget, projection and unlabelled periods are not shown here."),
+                                QStringLiteral("statement-excluded"), this);
         excluded->setContentsMargins(0, 14, 0, 6);
         layout->addWidget(excluded);
     }

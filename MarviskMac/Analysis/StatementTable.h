@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace mvk {
 
 class StatementTable : public QWidget
@@ -18,5 +20,9 @@ public:
     StatementTable(const PublishedStatement &statement, const PublishedStatements &statements,
                    QWidget *parent = nullptr);
 };
+
+// A notice line of the statements views: a note (12, muted, wrapping, 6 points above and
+// below) with its identifier.
+QLabel *statementNoticeLine(const QString &text, const QString &identifier, QWidget *parent);
 
 } // namespace mvk

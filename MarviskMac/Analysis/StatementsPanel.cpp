@@ -3,7 +3,6 @@
 #include "MarviskMac/Analysis/StatementTable.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsText.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
 #include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Widgets/ThemeStyle.h"
 
@@ -15,12 +14,9 @@ namespace mvk {
 
 namespace {
 
-// A notice line is a note: 12 points, muted, wrapping, 6 points above and below.
 QLabel *noticeLine(const QString &text, QWidget *parent)
 {
-    auto *note = new ValuationNote(text, parent);
-    note->setObjectName(QStringLiteral("statements-notice"));
-    return note;
+    return statementNoticeLine(text, QStringLiteral("statements-notice"), parent);
 }
 
 QCoro::Task<void> loadModel(QPointer<StatementsModel> model)
