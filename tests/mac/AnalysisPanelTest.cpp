@@ -10,6 +10,7 @@
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsPanel.h"
 #include "MarviskMac/Analysis/StatisticsTable.h"
+#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Widgets/RecordField.h"
 #include "mac/ShellFixture.h"
@@ -313,6 +314,44 @@ TEST(StatementTable, EmptyStatementsShowTheirNotices)
     EXPECT_EQ(c.findChildren<QPushButton *>("statement-figure").size(), 1);
     EXPECT_EQ(c.findChildren<QLabel *>("statement-no-figure").size(), 1);
     EXPECT_EQ(c.findChild<QLabel *>("statement-excluded"), nullptr);
+}
+
+TEST(RecordField, LongValuesAreShortenedInTheMiddle)
+{
+    const QFont font = MacTheme::font(ThemeFont::caption);
+    const QString shortId = QStringLiteral("fs-northwind-0412");
+    EXPECT_EQ(RecordField::middleShortened(shortId, font, 268, 2), shortId);
+    const QString longId = QStringLiteral("pub-") + QString(400, QLatin1Char('a')) + QStringLiteral("-end");
+    const QString shown = RecordField::middleShortened(longId, font, 268, 2);
+    EXPECT_TRUE(shown.startsWith("pub-aaa")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("aaa-end")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LT(shown.size(), longId.size());
+
+    RecordField field("Snapshot", longId, 2);
+    field.resize(268, 60);
+    field.show();
+    EXPECT_EQ(field.value(), longId);
+    EXPECT_TRUE(field.shownValue().contains(QChar(0x2026)));
+    EXPECT_TRUE(field.shownValue().endsWith("-end"));
+}
+
+TEST_F(PanelFixture, CaptionsFollowALocaleChange)
+{
+    auto panel = showComps();
+    const auto captionText = [&panel] {
+        return panel->findChild<QWidget *>("comps-caption")->findChild<QLabel *>()->text();
+    };
+    const QString before = captionText();
+    EXPECT_TRUE(before.startsWith("Published analysis, stored ")) << before.toStdString();
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(panel.get(), &change);
+    const QString after = captionText();
+    QLocale::setDefault(saved);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after.contains(QString::fromUtf8("März")) || after.contains("Mär")) << after.toStdString();
 }
 
 } // namespace
