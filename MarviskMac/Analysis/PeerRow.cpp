@@ -26,11 +26,11 @@ PeerRow::PeerRow(const ComparablePeer &peer, const CompsOrigin &origin, QWidget 
     title->setSpacing(6);
     QLabel *name = themedLabel(peer.name, ThemeFont::bodyMedium, ThemeColor::text, true, stack);
     name->setObjectName(QStringLiteral("comps-peer-name"));
-    title->addWidget(name, 0, Qt::AlignBaseline);
+    title->addWidget(name);
     if (peer.ticker) {
         QLabel *ticker = themedLabel(*peer.ticker, ThemeFont::caption, ThemeColor::textMuted, false, stack);
         ticker->setObjectName(QStringLiteral("comps-peer-ticker"));
-        title->addWidget(ticker, 0, Qt::AlignBaseline);
+        title->addWidget(ticker);
     }
     title->addStretch(1);
     layout->addLayout(title);

@@ -103,6 +103,9 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
             gridLayout->addWidget(new Hairline(false, grid));
         }
         scroll->setWidget(grid);
+        // The panel's own background shows under the grid.
+        scroll->viewport()->setAutoFillBackground(false);
+        grid->setAutoFillBackground(false);
         scroll->setFixedHeight(grid->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
         layout->addWidget(scroll);
     }

@@ -13,7 +13,9 @@ RebuiltPanel::RebuiltPanel(const QString &identifier, QWidget *parent) : QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
+    // Not an aligned layout: an aligned one is sized by its size hint, so wrapping text and
+    // the figure strips would not get their height for the width.
+    layout->addStretch(1);
 }
 
 void RebuiltPanel::rebuild()
@@ -29,7 +31,7 @@ void RebuiltPanel::rebuild()
     layout->setSpacing(0);
     buildContent(content, layout);
     m_content = content;
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(content);
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(0, content);
 }
 
 void RebuiltPanel::addProgress(QWidget *content, QVBoxLayout *layout, const QString &identifier)
