@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <qcorosignal.h>
 
+#include <limits>
 #include <memory>
 
 namespace mvk {
@@ -29,6 +30,16 @@ Q_SIGNALS:
 };
 } // namespace
 
+std::chrono::milliseconds pauseInterval(std::chrono::nanoseconds duration)
+{
+    constexpr std::chrono::milliseconds longest(std::numeric_limits<int>::max());
+    if (duration <= std::chrono::nanoseconds::zero())
+        return std::chrono::milliseconds::zero();
+    if (duration >= longest)
+        return longest;
+    return std::chrono::ceil<std::chrono::milliseconds>(duration);
+}
+
 QCoro::Task<void> sleepFor(std::chrono::nanoseconds duration, CancellationToken token)
 {
     token.throwIfCancelled();
@@ -39,7 +50,7 @@ QCoro::Task<void> sleepFor(std::chrono::nanoseconds duration, CancellationToken 
     QObject::connect(&timer, &QTimer::timeout, waiter.get(), &SleepWaiter::finish);
     token.onCancel(waiter.get(), [w = waiter.get()] { w->finish(); });
     if (!token.isCancelled()) {
-        timer.start(std::chrono::duration_cast<std::chrono::milliseconds>(duration));
+        timer.start(pauseInterval(duration));
         co_await qCoro(waiter.get(), &SleepWaiter::done);
     }
     timer.stop();

@@ -59,7 +59,9 @@ void clearURLCache()
     NetworkSession *session = noCacheSession();
     if (QAbstractNetworkCache *cache = session->cache())
         cache->clear();
-    session->clearAccessCache();
+    // Not clearAccessCache(): it strands the replies in flight on the dropped connections,
+    // which then fail at their transfer time-out instead of getting their answers. The
+    // session caches no credentials (bearer tokens travel per request).
 }
 
 } // namespace mvk

@@ -25,7 +25,8 @@ protected:
 // The shared session of the process (main thread), created on first use.
 NetworkSession *noCacheSession();
 
-// Drops every cached response and the cached credentials and connections of the shared session.
+// Drops every cached response of the shared session (it keeps none: it has no cache). Requests
+// in flight and open connections are left alone; cancelling a session's work is its owners' job.
 void clearURLCache();
 
 } // namespace mvk

@@ -1,6 +1,7 @@
 #include "MarviskKit/Transport/SSEClient.h"
 
 #include "MarviskKit/Transport/APIError.h"
+#include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/PendingReply.h"
 #include "MarviskKit/Transport/TransportError.h"
@@ -16,13 +17,45 @@ std::unique_ptr<SSEStream> SSEClient::stream(const HTTPRequest &request, Cancell
     return std::unique_ptr<SSEStream>(new SSEStream(sendRequest(m_session, request), std::move(cancel)));
 }
 
-SSEStream::SSEStream(QNetworkReply *reply, CancellationToken cancel) : m_reply(reply), m_cancel(std::move(cancel))
+SSEStream::SSEStream(QNetworkReply *reply, CancellationToken cancel)
+    : m_state(std::make_shared<detail::SSEStreamState>(reply, std::move(cancel)))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &SSEStream::onHead);
-    connect(reply, &QNetworkReply::readyRead, this, &SSEStream::onReadable);
-    connect(reply, &QNetworkReply::finished, this, &SSEStream::onFinished);
+}
+
+SSEStream::~SSEStream()
+{
+    m_state->release();
+}
+
+QCoro::Task<std::optional<QString>> SSEStream::next()
+{
+    return nextOf(m_state);
+}
+
+// Static, with the state by value: nothing here reads the SSEStream, which the consumer
+// may release while this waits.
+QCoro::Task<std::optional<QString>> SSEStream::nextOf(std::shared_ptr<detail::SSEStreamState> state)
+{
+    while (state->values.isEmpty() && !state->finished && !state->cancel.isCancelled())
+        co_await state->changed.changed();
+    if (state->released || state->cancel.isCancelled())
+        co_return std::nullopt;
+    if (!state->values.isEmpty())
+        co_return state->values.takeFirst();
+    if (state->failure)
+        std::rethrow_exception(state->failure);
+    co_return std::nullopt;
+}
+
+namespace detail {
+
+SSEStreamState::SSEStreamState(QNetworkReply *r, CancellationToken c) : reply(r), cancel(std::move(c))
+{
+    connect(reply, &QNetworkReply::metaDataChanged, this, &SSEStreamState::onHead);
+    connect(reply, &QNetworkReply::readyRead, this, &SSEStreamState::onReadable);
+    connect(reply, &QNetworkReply::finished, this, &SSEStreamState::onFinished);
     // A consumer that stops listening ends the stream quietly.
-    m_cancel.onCancel(this, [this] { finish(); });
+    cancel.onCancel(this, [this] { finish(); });
 }
 
 // A reply that already carries an error (Qt sets one for an error status) is ending on
@@ -33,21 +66,27 @@ static void stopReply(QNetworkReply *reply)
         reply->abort();
 }
 
-SSEStream::~SSEStream()
+void SSEStreamState::release()
 {
-    m_reply->disconnect(this);
-    stopReply(m_reply);
-    m_reply->deleteLater();
+    if (released)
+        return;
+    finish();
+    released = true;
+    reply->disconnect(this);
+    stopReply(reply);
+    reply->deleteLater();
+    reply = nullptr;
+    changed.notify(); // a waiting next() wakes and returns no value
 }
 
-void SSEStream::onHead()
+void SSEStreamState::onHead()
 {
-    if (m_headChecked || m_finished)
+    if (headChecked || finished)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isFollowingRedirect(*m_reply))
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isFollowingRedirect(*reply))
         return;
-    m_headChecked = true;
+    headChecked = true;
     const int code = status.toInt();
     if (code == 401)
         finish(std::make_exception_ptr(APIError::unauthorized()));
@@ -55,20 +94,26 @@ void SSEStream::onHead()
         finish(std::make_exception_ptr(APIError::httpError(code, {}))); // an error body is never read
 }
 
-void SSEStream::onReadable()
+void SSEStreamState::onReadable()
 {
     onHead();
-    if (m_finished || !m_headChecked)
+    if (finished || !headChecked)
         return;
-    const QByteArray chunk = m_reply->readAll();
-    m_lines.feed(chunk, [this](QByteArrayView line) { return takeLine(line); });
+    const QByteArray chunk = reply->readAll();
+    lines.feed(chunk, [this](QByteArrayView line) { return takeLine(line); });
+    if (lines.overflowed())
+        finish(std::make_exception_ptr(TransportError(
+            QNetworkReply::ProtocolFailure,
+            QStringLiteral("An event-stream line grew past %1 bytes at %2")
+                .arg(SSELineSplitter::kMaxLineLength)
+                .arg(loggableURL(reply->url())))));
 }
 
-bool SSEStream::takeLine(QByteArrayView line)
+bool SSEStreamState::takeLine(QByteArrayView line)
 {
-    if (m_finished)
+    if (finished)
         return false;
-    if (m_cancel.isCancelled()) {
+    if (cancel.isCancelled()) {
         finish();
         return false;
     }
@@ -84,53 +129,46 @@ bool SSEStream::takeLine(QByteArrayView line)
     }
     if (field->value == "[DONE]")
         return true;
-    m_values.append(QString::fromUtf8(field->value));
-    m_changed.notify();
+    values.append(QString::fromUtf8(field->value));
+    changed.notify();
     return true;
 }
 
-void SSEStream::onFinished()
+void SSEStreamState::onFinished()
 {
-    if (m_finished)
+    if (finished)
         return;
-    if (auto failure = transportFailure(*m_reply)) {
-        finish(std::make_exception_ptr(*failure));
+    if (auto transport = transportFailure(*reply)) {
+        finish(std::make_exception_ptr(*transport));
         return;
     }
     onHead();
-    if (m_finished)
+    if (finished)
         return;
-    if (!m_headChecked) {
+    if (!headChecked) {
         finish(std::make_exception_ptr(APIError::invalidResponse()));
         return;
     }
     onReadable();
-    m_lines.finish([this](QByteArrayView line) { return takeLine(line); });
+    if (finished)
+        return;
+    lines.finish([this](QByteArrayView line) { return takeLine(line); });
     finish();
 }
 
-void SSEStream::finish(std::exception_ptr failure)
+void SSEStreamState::finish(std::exception_ptr failure_)
 {
-    if (m_finished)
+    if (finished)
         return;
-    m_finished = true;
-    m_failure = std::move(failure);
-    m_reply->disconnect(this);
-    stopReply(m_reply);
-    m_changed.notify();
+    finished = true;
+    failure = std::move(failure_);
+    if (reply) {
+        reply->disconnect(this);
+        stopReply(reply);
+    }
+    changed.notify();
 }
 
-QCoro::Task<std::optional<QString>> SSEStream::next()
-{
-    while (m_values.isEmpty() && !m_finished && !m_cancel.isCancelled())
-        co_await m_changed.changed();
-    if (m_cancel.isCancelled())
-        co_return std::nullopt;
-    if (!m_values.isEmpty())
-        co_return m_values.takeFirst();
-    if (m_failure)
-        std::rethrow_exception(m_failure);
-    co_return std::nullopt;
-}
+} // namespace detail
 
 } // namespace mvk

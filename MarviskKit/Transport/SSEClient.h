@@ -11,7 +11,12 @@
 // consumer drops the stream (which closes the connection). It fails with
 // APIError::unauthorized on 401, APIError::httpError(status, empty body) on another status
 // outside 2xx, APIError::invalidResponse, or the TransportError of a broken connection.
-// "data: [DONE]" is skipped; event names, ids and retry hints are dropped. Nothing is logged.
+// "data: [DONE]" is skipped; event names, ids and retry hints are dropped. A line longer than
+// 1 MiB fails the stream with TransportError(ProtocolFailure). Nothing is logged.
+//
+// Releasing the stream is safe while a reader waits in next(), whether or not the token was
+// cancelled first: the waiting call keeps the stream's state alive, is woken, and returns no
+// value.
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Transport/ChangeNotifier.h"
 #include "MarviskKit/Transport/HTTPRequest.h"
@@ -31,35 +36,53 @@ class QNetworkReply;
 
 namespace mvk {
 
-class SSEStream : public QObject
+namespace detail {
+// Everything a stream reads and a waiting next() touches; shared with that call, so the
+// stream object itself may go at any time.
+class SSEStreamState : public QObject
 {
     Q_OBJECT
 public:
-    ~SSEStream() override; // closes the connection if it is still open
-
-    // The next value; none once the stream finished normally; throws the stream's failure
-    // once every value before it was taken. Call it from one consumer at a time.
-    QCoro::Task<std::optional<QString>> next();
-
-    bool isFinished() const { return m_finished; }
-
-private:
-    friend class SSEClient;
-    SSEStream(QNetworkReply *reply, CancellationToken cancel);
+    SSEStreamState(QNetworkReply *reply, CancellationToken cancel);
     void onHead();
     void onReadable();
     void onFinished();
     bool takeLine(QByteArrayView line);
     void finish(std::exception_ptr failure = {});
+    void release();
 
-    QNetworkReply *m_reply;
-    CancellationToken m_cancel;
-    SSELineSplitter m_lines;
-    QList<QString> m_values;
-    std::exception_ptr m_failure;
-    bool m_headChecked = false;
-    bool m_finished = false;
-    ChangeNotifier m_changed;
+    QNetworkReply *reply;
+    CancellationToken cancel;
+    SSELineSplitter lines;
+    QList<QString> values;
+    std::exception_ptr failure;
+    bool headChecked = false;
+    bool finished = false;
+    bool released = false;
+    ChangeNotifier changed;
+};
+} // namespace detail
+
+class SSEStream
+{
+public:
+    ~SSEStream(); // closes the connection if it is still open and wakes a waiting reader
+    SSEStream(const SSEStream &) = delete;
+    SSEStream &operator=(const SSEStream &) = delete;
+
+    // The next value; none once the stream finished normally or was released; throws the
+    // stream's failure once every value before it was taken. Call it from one consumer at a
+    // time.
+    QCoro::Task<std::optional<QString>> next();
+
+    bool isFinished() const { return m_state->finished; }
+
+private:
+    friend class SSEClient;
+    SSEStream(QNetworkReply *reply, CancellationToken cancel);
+    static QCoro::Task<std::optional<QString>> nextOf(std::shared_ptr<detail::SSEStreamState> state);
+
+    std::shared_ptr<detail::SSEStreamState> m_state;
 };
 
 class SSEClient

@@ -46,10 +46,17 @@ inline std::optional<SSEField> parseEventLine(QByteArrayView line)
 class SSELineSplitter
 {
 public:
+    // The longest line taken, without its line break. A server that trickles one endless
+    // line would otherwise grow the buffer without bound.
+    static constexpr qsizetype kMaxLineLength = 1024 * 1024;
+
     // Calls `onLine(QByteArrayView)` for every complete line of `chunk`, without its line
-    // break; `onLine` returns false to stop (the rest is dropped). Returns false once stopped.
+    // break; `onLine` returns false to stop (the rest is dropped). Returns false once stopped,
+    // also when a line grew past kMaxLineLength (then `overflowed()` is true).
     template <typename OnLine> bool feed(QByteArrayView chunk, OnLine &&onLine)
     {
+        if (m_overflowed)
+            return false;
         const char *p = chunk.data();
         const char *end = p + chunk.size();
         if (m_afterCR && p < end) {
@@ -64,6 +71,8 @@ public:
             const char *nextLF = find(p, end, '\n');
             const char *cut = nextLF < nextCR ? nextLF : nextCR;
             if (cut == end) {
+                if (!holdsWithin(end - p))
+                    return false;
                 m_partial.append(p, end - p);
                 break;
             }
@@ -81,10 +90,12 @@ public:
         return true;
     }
 
+    bool overflowed() const { return m_overflowed; }
+
     // The body ended: a last line without a line break still counts.
     template <typename OnLine> void finish(OnLine &&onLine)
     {
-        if (!m_partial.isEmpty()) {
+        if (!m_overflowed && !m_partial.isEmpty()) {
             const QByteArray last = std::exchange(m_partial, {});
             onLine(QByteArrayView(last));
         }
@@ -93,12 +104,26 @@ public:
 private:
     static const char *find(const char *p, const char *end, char c)
     {
+        if (p == end)
+            return end; // memchr must not see the null data of an empty chunk, even for 0 bytes
         const void *hit = std::memchr(p, c, size_t(end - p));
         return hit ? static_cast<const char *>(hit) : end;
     }
 
+    // False (and overflowed) when `more` bytes would make the current line too long.
+    bool holdsWithin(qsizetype more)
+    {
+        if (m_partial.size() + more <= kMaxLineLength)
+            return true;
+        m_overflowed = true;
+        m_partial.clear();
+        return false;
+    }
+
     template <typename OnLine> bool deliver(QByteArrayView piece, OnLine &onLine)
     {
+        if (!holdsWithin(piece.size()))
+            return false;
         if (m_partial.isEmpty())
             return onLine(piece);
         m_partial.append(piece);
@@ -108,6 +133,7 @@ private:
 
     QByteArray m_partial;
     bool m_afterCR = false;
+    bool m_overflowed = false;
 };
 
 } // namespace mvk

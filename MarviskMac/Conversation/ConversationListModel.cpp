@@ -99,7 +99,8 @@ QCoro::Task<ConversationListModel::Outcome> ConversationListModel::fetchPages(Lo
                                                         HTTPMethod::get, std::nullopt, token, {}, ticket.token);
         if (!self || !self->m_loader->isCurrent(ticket))
             co_return outcome; // disowned: the loader drops it
-        const QList<Conversation> received = decode<LenientList<Conversation>>(body);
+        // Strict: one conversation that does not decode fails the page, and so the load.
+        const QList<Conversation> received = decode<QList<Conversation>>(body);
         QSet<QString> known;
         known.reserve(outcome.conversations.size());
         for (const Conversation &c : outcome.conversations)

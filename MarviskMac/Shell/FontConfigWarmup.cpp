@@ -17,7 +17,7 @@ FcInitFunction fontconfigInit()
 
 } // namespace
 
-FontConfigWarmup::FontConfigWarmup()
+FontConfigWarmup::FontConfigWarmup(const QCoreApplication &)
 {
     if (const FcInitFunction init = fontconfigInit())
         m_thread = std::thread([init] { init(); });

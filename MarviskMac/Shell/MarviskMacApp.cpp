@@ -93,9 +93,10 @@ QStringList absoluteArguments(const QStringList &arguments)
 
 int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 {
-    // Runs alongside the application's set-up and the instance check below.
-    FontConfigWarmup fontConfig;
     QApplication application(argc, argv);
+    // Runs alongside the application's set-up and the instance check below; only once the
+    // application object exists, whose constructor sets the locale.
+    FontConfigWarmup fontConfig(application);
     QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
     QCoreApplication::setApplicationName(QStringLiteral("Marvisk"));
     QGuiApplication::setDesktopFileName(QStringLiteral("marvisk"));

@@ -6,6 +6,8 @@
 #include "MarviskKit/Session/AuthError.h"
 #include "MarviskKit/Session/AuthService.h"
 
+#include <utility>
+
 namespace mvk {
 
 ModelLoader::ModelLoader(AuthModel *auth, WhileLoading policy, QObject *parent)
@@ -13,24 +15,16 @@ ModelLoader::ModelLoader(AuthModel *auth, WhileLoading policy, QObject *parent)
 {
 }
 
+ModelLoader::~ModelLoader()
+{
+    m_running.cancel();
+}
+
 QString ModelLoader::requireToken() const
 {
     if (!m_auth)
         throw AuthError::noToken();
     return m_auth->authService()->requireToken();
-}
-
-std::shared_ptr<ModelLoader::Running> ModelLoader::startRun()
-{
-    m_running = std::make_shared<Running>();
-    setLoading(true);
-    return m_running;
-}
-
-QCoro::Task<void> ModelLoader::waitFor(std::shared_ptr<detail::LoadCompletion> completion)
-{
-    if (!completion->done)
-        co_await qCoro(completion.get(), &detail::LoadCompletion::finished);
 }
 
 void ModelLoader::handleFailure(std::exception_ptr failure, const LoadTicket &ticket,
@@ -49,23 +43,19 @@ void ModelLoader::handleFailure(std::exception_ptr failure, const LoadTicket &ti
         fail(failure);
 }
 
-void ModelLoader::finishRun(const std::shared_ptr<Running> &run)
+void ModelLoader::finishRun(const TaskHandle &run)
 {
     // A reset (or a reset followed by a new load) has already moved on from this run.
     if (m_running != run)
         return;
-    m_running.reset();
+    m_running = {};
     setLoading(false);
 }
 
 void ModelLoader::reset()
 {
     ++m_generation;
-    if (m_running) {
-        const CancellationToken token = m_running->token;
-        m_running.reset();
-        token.cancel();
-    }
+    std::exchange(m_running, {}).cancel();
     setLoading(false);
 }
 

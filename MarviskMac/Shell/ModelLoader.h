@@ -2,7 +2,8 @@
 // The one load pattern of every model. A ModelLoader owns, for its model:
 // - the generation counter: a reset advances it, and a load applies its outcome only
 //   while the generation it started with is still current;
-// - the cancellation token of the running load, cancelled by a reset;
+// - the running load as a TaskHandle (its token is cancelled by a reset and when the
+//   loader is destroyed);
 // - the second-call rule: `join` awaits the running load's completion (never a second
 //   request), `returnAtOnce` returns at once while one runs;
 // - the failure edge: a stale or cancelled failure is silent, an unauthorised one ends
@@ -17,11 +18,11 @@
 // Pass member coroutines (not capturing coroutine lambdas) as `fetch`, and pass the
 // ticket's token down to every request.
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskMac/Shell/AuthModel.h"
 
 #include <QObject>
 #include <QPointer>
-#include <qcorosignal.h>
 #include <qcorotask.h>
 
 #include <exception>
@@ -38,23 +39,6 @@ struct LoadTicket
     CancellationToken token;
 };
 
-namespace detail {
-// Signalled once when a load has finished, whatever its outcome; joiners wait on it.
-class LoadCompletion : public QObject
-{
-    Q_OBJECT
-public:
-    bool done = false;
-    void finish()
-    {
-        done = true;
-        Q_EMIT finished();
-    }
-Q_SIGNALS:
-    void finished();
-};
-} // namespace detail
-
 class ModelLoader : public QObject
 {
     Q_OBJECT
@@ -63,6 +47,8 @@ public:
 
     // `auth` may be null (then an unauthorised failure is only dropped).
     ModelLoader(AuthModel *auth, WhileLoading policy, QObject *parent = nullptr);
+    // Cancels the running load: a model released without a reset closes its requests.
+    ~ModelLoader() override;
 
     bool isLoading() const { return m_isLoading; }
     qint64 generation() const { return m_generation; }
@@ -90,43 +76,54 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
-    struct Running
-    {
-        CancellationToken token;
-        std::shared_ptr<detail::LoadCompletion> completion = std::make_shared<detail::LoadCompletion>();
-    };
-
-    std::shared_ptr<Running> startRun();
-    static QCoro::Task<void> waitFor(std::shared_ptr<detail::LoadCompletion> completion);
+    // The body of a load's task. Static, with everything by value: the task outlives this
+    // loader when the model goes while a request is out.
+    template <typename T>
+    static QCoro::Task<void> runLoad(QPointer<ModelLoader> self, LoadTicket ticket, TaskHandle run,
+                                     std::function<QCoro::Task<T>(LoadTicket)> fetch, std::function<void(T)> apply,
+                                     std::function<void(std::exception_ptr)> fail);
     // The failure edge; returns after the model's `fail` (if it applies) has run.
     void handleFailure(std::exception_ptr failure, const LoadTicket &ticket,
                        const std::function<void(std::exception_ptr)> &fail);
-    void finishRun(const std::shared_ptr<Running> &run);
+    void finishRun(const TaskHandle &run);
     void setLoading(bool loading);
 
     QPointer<AuthModel> m_auth;
     WhileLoading m_policy;
     qint64 m_generation = 0;
     bool m_isLoading = false;
-    std::shared_ptr<Running> m_running;
+    TaskHandle m_running; // null while no load runs
 };
 
 template <typename T>
 QCoro::Task<void> ModelLoader::load(std::function<QCoro::Task<T>(LoadTicket)> fetch, std::function<void(T)> apply,
                                     std::function<void(std::exception_ptr)> fail, std::function<void()> begin)
 {
-    if (m_running) {
+    if (!m_running.isNull()) {
         if (m_policy == WhileLoading::returnAtOnce)
             co_return;
-        co_await waitFor(m_running->completion);
+        const TaskHandle running = m_running;
+        co_await running.completion();
         co_return;
     }
-    const std::shared_ptr<Running> run = startRun();
-    const LoadTicket ticket{m_generation, run->token};
-    QPointer<ModelLoader> self(this);
+    // Stored before the body runs: a fetch that ends without suspending finishes inside start().
+    const TaskHandle run = TaskHandle::prepare();
+    m_running = run;
+    setLoading(true);
+    const LoadTicket ticket{m_generation, run.token()};
     if (begin)
         begin();
+    run.start([self = QPointer<ModelLoader>(this), ticket, run, fetch, apply, fail](CancellationToken) {
+        return runLoad<T>(self, ticket, run, fetch, apply, fail);
+    });
+    co_await run.completion();
+}
 
+template <typename T>
+QCoro::Task<void> ModelLoader::runLoad(QPointer<ModelLoader> self, LoadTicket ticket, TaskHandle run,
+                                       std::function<QCoro::Task<T>(LoadTicket)> fetch, std::function<void(T)> apply,
+                                       std::function<void(std::exception_ptr)> fail)
+{
     std::optional<T> value;
     std::exception_ptr failure;
     try {
@@ -147,7 +144,6 @@ QCoro::Task<void> ModelLoader::load(std::function<QCoro::Task<T>(LoadTicket)> fe
         self->handleFailure(failure, ticket, fail);
     if (self)
         self->finishRun(run);
-    run->completion->finish();
 }
 
 } // namespace mvk

@@ -166,6 +166,20 @@ TEST_F(APIClientTest, ATimeoutReplacesTheDefault)
     EXPECT_EQ(error.code(), QNetworkReply::TimeoutError);
 }
 
+TEST_F(APIClientTest, EmptyingTheURLCacheLeavesARequestInFlightToItsAnswer)
+{
+    // The sign-out's cache purge used to drop the session's connections, and a request
+    // still out then ran into its transfer time-out instead of getting its answer.
+    const APIClient api = client();
+    ScriptedResponse slow = ScriptedResponse::json(200, R"({"status":"answered"})");
+    slow.delay = 200ms;
+    server.enqueue("GET", "/api/health", slow);
+    auto request = api.send<Pong>(Endpoint::health(), HTTPMethod::get, std::nullopt, {.timeout = 5000ms});
+    ASSERT_TRUE(mvk::test::spinUntil([&] { return !server.requestsTo(QStringLiteral("/api/health")).isEmpty(); }));
+    mvk::clearURLCache();
+    EXPECT_EQ(mvk::test::run(std::move(request)).status, QStringLiteral("answered"));
+}
+
 TEST_F(APIClientTest, StatusesMapToValuesAndErrors)
 {
     const APIClient api = client();

@@ -189,3 +189,71 @@ TEST_F(SSEClientTest, ABrokenConnectionFailsTheStream)
     EXPECT_EQ(mvk::test::run(stream->next()), std::optional<QString>(QStringLiteral("a")));
     mvk::test::failureOf<mvk::TransportError>(stream->next());
 }
+
+namespace {
+
+// Reads one value in a task of its own, as the conversation engine's reader does.
+QCoro::Task<void> readOne(mvk::SSEStream *stream, bool *done, std::optional<QString> *value)
+{
+    *value = co_await stream->next(); // `stream` is read only before the first suspension
+    *done = true;
+}
+
+} // namespace
+
+TEST_F(SSEClientTest, ReleasingTheStreamWakesAWaitingReaderInEitherOrder)
+{
+    // Released alone, the reader was never resumed; cancelled and released in one turn, it
+    // resumed on the freed stream.
+    for (const bool cancelFirst : {false, true}) {
+        SCOPED_TRACE(cancelFirst ? "cancelled, then released" : "released without a cancel");
+        ScriptedResponse r;
+        r.headers = {{"Content-Type", "text/event-stream"}};
+        r.chunks << Chunk{0ms, ": open\n"};
+        r.holdOpen = true;
+        mvk::CancellationToken cancel;
+        auto stream = open(r, cancel);
+        bool done = false;
+        std::optional<QString> value = QStringLiteral("unset");
+        auto reader = readOne(stream.get(), &done, &value);
+        ASSERT_TRUE(mvk::test::spinUntil([&] { return !server.requestsTo("/api/sse/conversation/s1").isEmpty(); }));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(done);
+        if (cancelFirst)
+            cancel.cancel();
+        stream.reset();
+        EXPECT_TRUE(mvk::test::spinUntil([&] { return done; }, 2000));
+        EXPECT_EQ(value, std::nullopt);
+        mvk::test::run(std::move(reader));
+    }
+}
+
+TEST_F(SSEClientTest, AnEndlessLineFailsTheStreamPastOneMebibyte)
+{
+    // One line trickled without an end: the buffer stops at 1 MiB and the stream fails.
+    ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}};
+    r.chunks << Chunk{0ms, "data: ok\ndata: "};
+    for (int i = 0; i < 5; ++i)
+        r.chunks << Chunk{1ms, QByteArray(256 * 1024, 'x')};
+    r.holdOpen = true;
+    auto stream = open(r);
+    EXPECT_EQ(mvk::test::run(stream->next()), std::optional<QString>(QStringLiteral("ok")));
+    const auto error = mvk::test::failureOf<mvk::TransportError>(stream->next());
+    EXPECT_EQ(error.code(), QNetworkReply::ProtocolFailure);
+    EXPECT_FALSE(error.description().contains(QStringLiteral("st+1")));
+
+    // A line of exactly the limit is still a line.
+    const qsizetype limit = mvk::SSELineSplitter::kMaxLineLength;
+    mvk::SSELineSplitter splitter;
+    qsizetype longest = 0;
+    const auto take = [&](QByteArrayView line) {
+        longest = std::max(longest, line.size());
+        return true;
+    };
+    EXPECT_TRUE(splitter.feed(QByteArray(limit, 'y'), take));
+    EXPECT_TRUE(splitter.feed("\n", take));
+    EXPECT_EQ(longest, limit);
+    EXPECT_FALSE(splitter.feed(QByteArray(limit + 1, 'z') + "\n", take));
+    EXPECT_TRUE(splitter.overflowed());
+}

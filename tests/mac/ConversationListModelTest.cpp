@@ -162,6 +162,29 @@ TEST(ConversationListModel, FailuresKeepTheListAndExpirySignsOut)
     EXPECT_FALSE(f.list->isLoading());
 }
 
+TEST(ConversationListModel, APageWithOneUnreadableConversationIsAFailedLoad)
+{
+    // Read leniently, a full page with one bad element left 49 and cleared hasMore, so
+    // "Show more" disappeared.
+    ListFixture f;
+    f.serve(50);
+    test::run(f.list->refresh());
+    ASSERT_EQ(f.list->conversations().size(), 50);
+    ASSERT_TRUE(f.list->hasMore());
+
+    QJsonArray full;
+    for (int i = 0; i < 49; ++i)
+        full.append(conversationJSON(QStringLiteral("n-%1").arg(i), at(i)));
+    full.append(QJsonObject{{"session_id", 7}});
+    f.server.enqueue("GET", kPath, ScriptedResponse::json(200, page(full)));
+    test::run(f.list->refresh());
+    EXPECT_EQ(f.list->conversations().size(), 50);
+    EXPECT_EQ(f.list->conversations().first().sessionId, QStringLiteral("s-000"));
+    EXPECT_TRUE(f.list->hasMore());
+    EXPECT_TRUE(f.list->hasLoaded());
+    EXPECT_FALSE(f.list->isLoading());
+}
+
 TEST(ConversationListModel, AResetDuringALoadDropsItsResult)
 {
     ListFixture f;

@@ -7,11 +7,15 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "mac/FakeCitedPageModel.h"
 #include "mac/ShellFixture.h"
+#include "mac/ShellUiTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <vector>
 #include <QEvent>
 #include <QFile>
+#include <qcorosignal.h>
 
 namespace mvk {
 namespace {
@@ -327,6 +331,44 @@ TEST(MacAppModel, SignOutWalksTheEndOfSessionChecklistInOrder)
     const auto before = f.server.requests().size();
     test::run(f.app->start());
     EXPECT_EQ(f.server.requests().size(), before);
+}
+
+TEST(MacAppModel, NoRequestStartedBeforeTheSignOutIsStillOutAfterIt)
+{
+    // The cache purge leaves connections alone, so the session's end itself must close what
+    // its models sent: each reset cancels its load.
+    AppFixture f;
+    f.startSignedIn();
+    const QString a = f.dealIds.at(0);
+    std::vector<QCoro::Task<void>> loads;
+    QStringList paths;
+    // A few rows: the session opens at most six connections to one host at a time.
+    for (PerDealRow row : kReleaseOrder) {
+        ProbeModel *probe = f.probe(row, a);
+        if (!probe || paths.size() == 4)
+            continue;
+        ScriptedResponse slow = ScriptedResponse::json(200, "{}");
+        slow.delay = std::chrono::seconds(60);
+        f.server.setResponse("GET", ProbeModel::pathFor(row, a), slow);
+        paths.append(ProbeModel::pathFor(row, a));
+        loads.push_back(probe->refresh());
+    }
+    ASSERT_FALSE(paths.isEmpty());
+    QStringList closed;
+    QObject::connect(&f.server, &standin::StandinServer::connectionClosed,
+                     [&closed](const QByteArray &path) { closed.append(QString::fromUtf8(path)); });
+    ASSERT_TRUE(test::spinUntil([&] {
+        return std::all_of(paths.cbegin(), paths.cend(),
+                           [&](const QString &p) { return !f.server.requestsTo(p).isEmpty(); });
+    }));
+
+    f.app->auth()->signOut();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(test::spinUntil([&] {
+        return std::all_of(paths.cbegin(), paths.cend(), [&](const QString &p) { return closed.contains(p); });
+    }, 1000)) << closed.join(QLatin1Char(' ')).toStdString();
+    for (QCoro::Task<void> &load : loads)
+        test::run(std::move(load));
 }
 
 TEST(MacAppModel, ModelsCreatedWhileTheTeardownRunsAreReleasedWithTheRest)
