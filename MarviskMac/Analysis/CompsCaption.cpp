@@ -1,7 +1,7 @@
 #include "MarviskMac/Analysis/CompsCaption.h"
 
 #include "MarviskMac/Analysis/CompsText.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -15,9 +15,9 @@ CompsCaption::CompsCaption(const std::optional<QDateTime> &storedAt, const QList
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(2);
-    layout->addWidget(themedLabel(publishedCaption(storedAt), ThemeFont::footnote, ThemeColor::textMuted, true, this));
+    layout->addWidget(wrappedLabel(publishedCaption(storedAt), ThemeFont::footnote, ThemeColor::textMuted, this));
     if (const std::optional<QString> line = sourcesLine(sources))
-        layout->addWidget(themedLabel(*line, ThemeFont::footnote, ThemeColor::textMuted, true, this));
+        layout->addWidget(wrappedLabel(*line, ThemeFont::footnote, ThemeColor::textMuted, this));
 }
 
 } // namespace mvk

@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Analysis/CompsRecordView.h"
 #include "MarviskMac/Widgets/PopoverFrame.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 namespace mvk {
 

@@ -9,7 +9,7 @@
 #include "MarviskMac/Valuation/ValuationNote.h"
 #include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Valuation/ValuationSection.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -141,7 +141,7 @@ QWidget *loadedContent(const PublishedComps &comps)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QLabel *disclaimer = themedLabel(kDisclaimer, ThemeFont::caption, ThemeColor::textMuted, true, content);
+    QLabel *disclaimer = wrappedLabel(kDisclaimer, ThemeFont::caption, ThemeColor::textMuted, content);
     disclaimer->setObjectName(QStringLiteral("comps-disclaimer"));
     disclaimer->setContentsMargins(0, 0, 0, 14);
     layout->addWidget(disclaimer);

@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Analysis/CompsFigure.h"
 #include "MarviskMac/Valuation/FigureFormat.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -22,10 +22,10 @@ QWidget *makeCell(const QString &subject, const CompsCell &cell, const CompsReco
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    QLabel *label = themedLabel(cell.label, ThemeFont::footnote, ThemeColor::textMuted, false, box);
+    QLabel *label = themedLabel(cell.label, ThemeFont::footnote, ThemeColor::textMuted, box);
     layout->addWidget(label);
     if (!cell.value) {
-        QLabel *dash = themedLabel(QStringLiteral("\u2014"), ThemeFont::body, ThemeColor::textMuted, false, box);
+        QLabel *dash = themedLabel(QStringLiteral("\u2014"), ThemeFont::body, ThemeColor::textMuted, box);
         dash->setObjectName(QStringLiteral("comps-no-figure"));
         dash->setAccessibleName(subject + QStringLiteral(", ") + cell.name + QStringLiteral(", no figure"));
         layout->addWidget(dash, 0, Qt::AlignLeft);

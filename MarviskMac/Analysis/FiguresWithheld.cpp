@@ -1,6 +1,6 @@
 #include "MarviskMac/Analysis/FiguresWithheld.h"
 
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 namespace mvk {
 

@@ -3,7 +3,7 @@
 #include "MarviskMac/Analysis/FigureStrip.h"
 #include "MarviskMac/Analysis/FiguresWithheld.h"
 #include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,11 +24,11 @@ PeerRow::PeerRow(const ComparablePeer &peer, const CompsOrigin &origin, QWidget 
 
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    QLabel *name = themedLabel(peer.name, ThemeFont::bodyMedium, ThemeColor::text, true, stack);
+    QLabel *name = wrappedLabel(peer.name, ThemeFont::bodyMedium, ThemeColor::text, stack);
     name->setObjectName(QStringLiteral("comps-peer-name"));
     title->addWidget(name);
     if (peer.ticker) {
-        QLabel *ticker = themedLabel(*peer.ticker, ThemeFont::caption, ThemeColor::textMuted, false, stack);
+        QLabel *ticker = themedLabel(*peer.ticker, ThemeFont::caption, ThemeColor::textMuted, stack);
         ticker->setObjectName(QStringLiteral("comps-peer-ticker"));
         title->addWidget(ticker);
     }

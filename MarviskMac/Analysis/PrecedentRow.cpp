@@ -5,7 +5,7 @@
 #include "MarviskMac/Analysis/FiguresWithheld.h"
 #include "MarviskMac/Analysis/SourceLinkButton.h"
 #include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -26,16 +26,16 @@ PrecedentRow::PrecedentRow(const PrecedentTransaction &transaction, const CompsO
 
     auto *header = new QVBoxLayout;
     header->setSpacing(2);
-    QLabel *target = themedLabel(transaction.target, ThemeFont::bodyMedium, ThemeColor::text, true, stack);
+    QLabel *target = wrappedLabel(transaction.target, ThemeFont::bodyMedium, ThemeColor::text, stack);
     target->setObjectName(QStringLiteral("comps-precedent-target"));
     header->addWidget(target);
     if (const std::optional<QString> acquisition = acquisitionLine(transaction)) {
-        QLabel *line = themedLabel(*acquisition, ThemeFont::caption, ThemeColor::textSecondary, true, stack);
+        QLabel *line = wrappedLabel(*acquisition, ThemeFont::caption, ThemeColor::textSecondary, stack);
         line->setObjectName(QStringLiteral("comps-precedent-acquisition"));
         header->addWidget(line);
     }
     if (const std::optional<QString> basis = basisLine(transaction)) {
-        QLabel *line = themedLabel(*basis, ThemeFont::caption, ThemeColor::textMuted, true, stack);
+        QLabel *line = wrappedLabel(*basis, ThemeFont::caption, ThemeColor::textMuted, stack);
         line->setObjectName(QStringLiteral("comps-precedent-basis"));
         header->addWidget(line);
     }

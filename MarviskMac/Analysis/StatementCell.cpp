@@ -1,7 +1,7 @@
 #include "MarviskMac/Analysis/StatementCell.h"
 
 #include "MarviskMac/Analysis/FigureRecordView.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,7 +19,7 @@ StatementCell::StatementCell(const StatementRow &row, const StatementPeriod &per
     layout->addStretch(1);
     const QString text = StatementsText::formatStatementValue(value, scale);
     if (!value) {
-        QLabel *dash = themedLabel(text, ThemeFont::body, ThemeColor::textMuted, false, this);
+        QLabel *dash = themedLabel(text, ThemeFont::body, ThemeColor::textMuted, this);
         dash->setObjectName(QStringLiteral("statement-no-figure"));
         dash->setAccessibleName(row.label + QStringLiteral(", ") + period.label + QStringLiteral(", no figure"));
         layout->addWidget(dash);

@@ -4,7 +4,7 @@
 #include "MarviskMac/Analysis/StatementsText.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/ValuationNote.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -52,7 +52,7 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
             QStringLiteral("statement-notice"), this));
     } else {
         QLabel *caption = themedLabel(StatementsText::scaleSuffix(statement.currency, scale), ThemeFont::footnote,
-                                      ThemeColor::textMuted, false, this);
+                                      ThemeColor::textMuted, this);
         caption->setObjectName(QStringLiteral("statement-unit"));
         caption->setContentsMargins(0, 0, 0, 6);
         layout->addWidget(caption);
@@ -76,7 +76,7 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
         auto *headerLayout = static_cast<QHBoxLayout *>(header->layout());
         headerLayout->addSpacing(kLabelWidth);
         for (const StatementPeriod &period : statement.periods) {
-            QLabel *title = themedLabel(period.label, ThemeFont::sectionLabel, ThemeColor::textSecondary, false, header);
+            QLabel *title = themedLabel(period.label, ThemeFont::sectionLabel, ThemeColor::textSecondary, header);
             title->setObjectName(QStringLiteral("statement-period"));
             title->setFixedWidth(kPeriodWidth);
             title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,7 +89,7 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
             QWidget *line = gridLine(grid);
             line->setObjectName(QStringLiteral("statement-row"));
             auto *lineLayout = static_cast<QHBoxLayout *>(line->layout());
-            QLabel *label = themedLabel(row.label, ThemeFont::body, ThemeColor::text, true, line);
+            QLabel *label = wrappedLabel(row.label, ThemeFont::body, ThemeColor::text, line);
             label->setFixedWidth(kLabelWidth);
             label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);
             lineLayout->addWidget(label);

@@ -4,7 +4,7 @@
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsText.h"
 #include "MarviskMac/Valuation/ValuationNotice.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -41,15 +41,14 @@ void StatementsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
     using S = StatementsModel::State;
     const S state = m_model ? m_model->state() : S{};
     if (const PublishedStatements *snapshot = state.loaded()) {
-        QLabel *title = themedLabel(StatementsText::snapshotTitle(*snapshot), ThemeFont::caption, ThemeColor::textMuted,
-                                    true, content);
+        QLabel *title = wrappedLabel(StatementsText::snapshotTitle(*snapshot), ThemeFont::caption, ThemeColor::textMuted, content);
         title->setObjectName(QStringLiteral("statements-title"));
         title->setContentsMargins(0, 0, 0, 8);
         layout->addWidget(title);
-        QLabel *disclaimer = themedLabel(
+        QLabel *disclaimer = wrappedLabel(
             QStringLiteral("Not an audit or attestation. These are the figures of the deal's published financial "
                            "snapshot. A figure opens its record here, not a source document."),
-            ThemeFont::caption, ThemeColor::textMuted, true, content);
+            ThemeFont::caption, ThemeColor::textMuted, content);
         disclaimer->setObjectName(QStringLiteral("statements-disclaimer"));
         disclaimer->setContentsMargins(0, 0, 0, 14);
         layout->addWidget(disclaimer);

@@ -3,7 +3,7 @@
 #include "MarviskMac/Analysis/CompsFigure.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/FigureFormat.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,7 +26,7 @@ QWidget *line(QWidget *parent)
 
 QWidget *dash(const QString &spoken, QWidget *parent)
 {
-    QLabel *label = themedLabel(QStringLiteral("\u2014"), ThemeFont::body, ThemeColor::textMuted, false, parent);
+    QLabel *label = themedLabel(QStringLiteral("\u2014"), ThemeFont::body, ThemeColor::textMuted, parent);
     label->setAccessibleName(spoken);
     label->setObjectName(QStringLiteral("comps-no-figure"));
     return label;
@@ -46,12 +46,10 @@ StatisticsTable::StatisticsTable(const QList<MultipleStatistics> &statistics, co
     QWidget *header = line(this);
     header->setObjectName(QStringLiteral("comps-statistics-header"));
     auto *headerLayout = static_cast<QHBoxLayout *>(header->layout());
-    headerLayout->addWidget(themedLabel(QStringLiteral("Multiple"), ThemeFont::sectionLabel, ThemeColor::textSecondary,
-                                        false, header),
+    headerLayout->addWidget(themedLabel(QStringLiteral("Multiple"), ThemeFont::sectionLabel, ThemeColor::textSecondary, header),
                             1);
     for (const char *column : kColumns) {
-        QLabel *title = themedLabel(QString::fromLatin1(column), ThemeFont::sectionLabel, ThemeColor::textSecondary,
-                                    false, header);
+        QLabel *title = themedLabel(QString::fromLatin1(column), ThemeFont::sectionLabel, ThemeColor::textSecondary, header);
         title->setFixedWidth(kColumnWidth);
         title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         headerLayout->addWidget(title);
@@ -64,9 +62,9 @@ StatisticsTable::StatisticsTable(const QList<MultipleStatistics> &statistics, co
         QWidget *row = line(this);
         row->setObjectName(QStringLiteral("comps-statistic"));
         auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
-        rowLayout->addWidget(themedLabel(statistic.name, ThemeFont::body, ThemeColor::text, false, row), 1);
+        rowLayout->addWidget(themedLabel(statistic.name, ThemeFont::body, ThemeColor::text, row), 1);
         if (statistic.allWithheld()) {
-            QLabel *withheld = themedLabel(QStringLiteral("Withheld"), ThemeFont::body, ThemeColor::textMuted, false, row);
+            QLabel *withheld = themedLabel(QStringLiteral("Withheld"), ThemeFont::body, ThemeColor::textMuted, row);
             withheld->setObjectName(QStringLiteral("comps-statistic-withheld"));
             withheld->setAccessibleName(statistic.name + QStringLiteral(", withheld"));
             rowLayout->addWidget(withheld);

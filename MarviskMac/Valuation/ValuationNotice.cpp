@@ -1,6 +1,6 @@
 #include "MarviskMac/Valuation/ValuationNotice.h"
 
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "MarviskMac/Valuation/ValuationSection.h"
 
 #include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +12,7 @@ ValuationSection::ValuationSection(const QString &title, QWidget *parent) : QWid
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 16);
     layout->setSpacing(0);
-    QLabel *heading = themedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, true, this);
+    QLabel *heading = wrappedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, this);
     heading->setObjectName(QStringLiteral("section-title"));
     heading->setAccessibleName(title);
     heading->setAccessibleDescription(QStringLiteral("heading"));

@@ -1,6 +1,6 @@
 #include "MarviskMac/Widgets/RebuiltPanel.h"
 
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

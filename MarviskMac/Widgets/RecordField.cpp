@@ -1,7 +1,7 @@
 #include "MarviskMac/Widgets/RecordField.h"
 
 #include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Widgets/ThemeStyle.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -59,7 +59,7 @@ RecordField::RecordField(const QString &label, const QString &value, int maxLine
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    m_label = themedLabel(label, ThemeFont::footnote, ThemeColor::textMuted, false, this);
+    m_label = themedLabel(label, ThemeFont::footnote, ThemeColor::textMuted, this);
     m_valueLabel = selectableLabel(value, MacTheme::font(ThemeFont::caption), this);
     m_valueLabel->setWordWrap(true);
     setThemeTextColor(m_valueLabel, ThemeColor::textSecondary);
@@ -88,7 +88,7 @@ void RecordField::resizeEvent(QResizeEvent *event)
 
 void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &full)
 {
-    QLabel *heading = themedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, true, parent);
+    QLabel *heading = wrappedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, parent);
     heading->setObjectName(QStringLiteral("record-title"));
     layout->addWidget(heading);
     QLabel *figure = selectableLabel(full, MacTheme::font(ThemeFont::body), parent);
@@ -100,7 +100,7 @@ void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title
 
 void addRecordNote(QVBoxLayout *layout, QWidget *parent, const QString &text)
 {
-    QLabel *note = themedLabel(text, ThemeFont::caption, ThemeColor::textMuted, true, parent);
+    QLabel *note = wrappedLabel(text, ThemeFont::caption, ThemeColor::textMuted, parent);
     note->setObjectName(QStringLiteral("record-note"));
     note->setContentsMargins(0, 2, 0, 0);
     layout->addWidget(note);

@@ -1,4 +1,10 @@
-#include "standin/AnalysisRoutes.h"
+// The published analysis of the sample deals: the comparables of "/api/valuations/{deal}"
+// and the financial snapshot of "/api/financial/data/{deal}". Northwind has both in full
+// (with a row without a data source, a withheld precedent multiple and derived figures);
+// Harbor answers both with a 409 refusal; Cobalt's analysis is unavailable; the other
+// deals have nothing published.
+#include "standin/RouteTable.h"
+#include "standin/StandinServer.h"
 
 namespace mvk::standin {
 
@@ -122,10 +128,9 @@ const char kNorthwindSnapshot[] = R"({
   }
 })";
 
-} // namespace
-
-ScriptedResponse publishedValuations(const QString &dealId)
+ScriptedResponse publishedValuations(const RouteCall &call)
 {
+    const QString &dealId = call.deal->id;
     if (dealId == QLatin1String("d-northwind"))
         return ScriptedResponse::json(200, kNorthwindComps);
     if (dealId == QLatin1String("d-harbor"))
@@ -135,13 +140,22 @@ ScriptedResponse publishedValuations(const QString &dealId)
     return ScriptedResponse::json(409, R"({"detail":{"readiness":{"status":"unavailable"}}})");
 }
 
-ScriptedResponse financialData(const QString &dealId)
+ScriptedResponse financialData(const RouteCall &call)
 {
+    const QString &dealId = call.deal->id;
     if (dealId == QLatin1String("d-northwind"))
         return ScriptedResponse::json(200, kNorthwindSnapshot);
     if (dealId == QLatin1String("d-harbor"))
         return ScriptedResponse::json(409, R"({"detail":{"code":"publication_mismatch"}})");
     return ScriptedResponse::json(200, R"({"data":null})");
+}
+
+} // namespace
+
+void addAnalysisRoutes(RouteTable &table)
+{
+    table.add("GET", QStringLiteral("api/valuations/*"), RouteAccess::deal, publishedValuations);
+    table.add("GET", QStringLiteral("api/financial/data/*"), RouteAccess::deal, financialData);
 }
 
 } // namespace mvk::standin
