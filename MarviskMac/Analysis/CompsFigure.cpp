@@ -7,14 +7,11 @@
 namespace mvk {
 
 CompsFigure::CompsFigure(QString title, QString text, QString full, CompsRecordContent record, QWidget *parent)
-    : QPushButton(text, parent), m_title(std::move(title)), m_full(std::move(full)), m_record(std::move(record))
+    : PlainButton(text, parent), m_title(std::move(title)), m_full(std::move(full)), m_record(std::move(record))
 {
     setObjectName(QStringLiteral("comps-figure"));
-    setFlat(true);
-    setCursor(Qt::PointingHandCursor);
     setFont(MacTheme::font(ThemeFont::body));
     setThemeTextColor(this, ThemeColor::text);
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     setToolTip(QStringLiteral("Show this figure's record"));
     setAccessibleName(m_title + QStringLiteral(", ") + m_full + QStringLiteral(". Opens its record."));
     connect(this, &QPushButton::clicked, this, &CompsFigure::openRecord);
@@ -24,7 +21,8 @@ void CompsFigure::openRecord()
 {
     if (m_popover)
         return;
-    m_popover = new PopoverFrame(new CompsRecordView(m_title, m_full, m_record), this);
+    m_popover = new PopoverFrame(this);
+    m_popover->setContent(new CompsRecordView(m_title, m_full, m_record, m_popover));
     m_popover->popUp();
 }
 

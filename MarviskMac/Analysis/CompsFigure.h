@@ -4,12 +4,13 @@
 #include "MarviskMac/Analysis/CompsRecordContent.h"
 #include "MarviskMac/Widgets/PopoverFrame.h"
 
+#include "MarviskMac/Widgets/PlainButton.h"
+
 #include <QPointer>
-#include <QPushButton>
 
 namespace mvk {
 
-class CompsFigure : public QPushButton
+class CompsFigure : public PlainButton
 {
     Q_OBJECT
 public:

@@ -10,6 +10,24 @@
 
 namespace mvk {
 
+namespace {
+
+// A wrapping label that asks for its text's one-line width, so the ticker sits right
+// after a name that fits and the name wraps only when the row is too narrow.
+class NameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + contentsMargins().left()
+            + contentsMargins().right() + 1;
+        return {oneLine, heightForWidth(oneLine)};
+    }
+};
+
+} // namespace
+
 PeerRow::PeerRow(const ComparablePeer &peer, const CompsOrigin &origin, QWidget *parent) : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -24,7 +42,12 @@ PeerRow::PeerRow(const ComparablePeer &peer, const CompsOrigin &origin, QWidget 
 
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    QLabel *name = wrappedLabel(peer.name, ThemeFont::bodyMedium, ThemeColor::text, stack);
+    auto *name = new NameLabel(stack);
+    name->setTextFormat(Qt::PlainText);
+    name->setText(peer.name);
+    name->setFont(MacTheme::font(ThemeFont::bodyMedium));
+    name->setWordWrap(true);
+    setThemeTextColor(name, ThemeColor::text);
     name->setObjectName(QStringLiteral("comps-peer-name"));
     title->addWidget(name);
     if (peer.ticker) {

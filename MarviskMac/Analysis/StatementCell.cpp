@@ -4,7 +4,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
+#include "MarviskMac/Widgets/PlainButton.h"
 
 namespace mvk {
 
@@ -25,13 +25,10 @@ StatementCell::StatementCell(const StatementRow &row, const StatementPeriod &per
         layout->addWidget(dash);
         return;
     }
-    m_button = new QPushButton(text, this);
+    m_button = new PlainButton(text, this);
     m_button->setObjectName(QStringLiteral("statement-figure"));
-    m_button->setFlat(true);
-    m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFont(MacTheme::font(ThemeFont::body));
     setThemeTextColor(m_button, ThemeColor::text);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
     m_button->setToolTip(QStringLiteral("Show this figure's record"));
     m_button->setAccessibleName(row.label + QStringLiteral(", ") + period.label + QStringLiteral(", ")
                                 + StatementsText::fullFigureText(m_statement->currency, *value)
@@ -44,7 +41,8 @@ void StatementCell::openRecord()
 {
     if (m_popover || !m_value)
         return;
-    m_popover = new PopoverFrame(new FigureRecordView(m_row, m_period, *m_value, *m_statement, *m_statements), m_button);
+    m_popover = new PopoverFrame(m_button);
+    m_popover->setContent(new FigureRecordView(m_row, m_period, *m_value, *m_statement, *m_statements, m_popover));
     m_popover->popUp();
 }
 

@@ -7,7 +7,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
+#include "MarviskMac/Widgets/PlainButton.h"
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -58,11 +58,8 @@ void StatementsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
         picker->setSpacing(16);
         picker->setContentsMargins(0, 0, 0, 12);
         for (StatementKind kind : allStatementKinds()) {
-            auto *button = new QPushButton(statementKindTitle(kind), content);
+            auto *button = new PlainButton(statementKindTitle(kind), content);
             button->setObjectName(QStringLiteral("statements-kind-") + statementKindRawValue(kind));
-            button->setFlat(true);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
             const bool isSelected = kind == selected;
             button->setFont(MacTheme::font(isSelected ? ThemeFont::bodyMedium : ThemeFont::body));
             setThemeTextColor(button, isSelected ? ThemeColor::text : ThemeColor::textSecondary);

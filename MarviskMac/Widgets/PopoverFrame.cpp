@@ -12,14 +12,18 @@
 
 namespace mvk {
 
-PopoverFrame::PopoverFrame(QWidget *content, QWidget *anchor)
-    : QFrame(anchor, Qt::Popup), m_content(content), m_anchor(anchor)
+PopoverFrame::PopoverFrame(QWidget *anchor) : QFrame(anchor, Qt::Popup), m_anchor(anchor)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(content);
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void PopoverFrame::setContent(QWidget *content)
+{
+    m_content = content;
+    layout()->addWidget(content);
 }
 
 void PopoverFrame::popUp()

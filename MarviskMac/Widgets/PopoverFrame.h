@@ -10,8 +10,10 @@ class PopoverFrame : public QFrame
 {
     Q_OBJECT
 public:
-    // `content` becomes the frame's child; `anchor` is the widget the frame hangs from.
-    PopoverFrame(QWidget *content, QWidget *anchor);
+    // `anchor` is the widget the frame hangs from. Build the content as the frame's child
+    // (styled widgets keep their style that way) and hand it to setContent.
+    explicit PopoverFrame(QWidget *anchor);
+    void setContent(QWidget *content);
 
     QWidget *content() const { return m_content; }
     // Shows the frame centred under the anchor, kept on the anchor's screen.
@@ -25,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *m_content;
+    QWidget *m_content = nullptr;
     QWidget *m_anchor;
 };
 
