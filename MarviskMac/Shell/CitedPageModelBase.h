@@ -42,6 +42,9 @@ public:
     // Makes the citation at `position` the active one when it is resolvable; nothing when
     // there is no selection, the position lies outside it or is already active.
     virtual void showCitation(int position) = 0;
+    // The session-end step: forgets the selection and everything fetched or exported for
+    // it. The cited-page model also deletes this run's exported files.
+    virtual void removeExports() { clearSelection(); }
 
     // A new cited-page view over this model (progress, the page with the passage marked,
     // or the failure), owned by `parent`.

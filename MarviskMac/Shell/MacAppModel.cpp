@@ -52,7 +52,7 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     m_palette = new PaletteModel(this);
     m_navigation = new NavigationHistory(this);
     if (!m_fileOpener)
-        m_fileOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_fileOpener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     const double width = m_defaults->doubleValue(kReadingPaneWidthKey);
     if (width > 0)
@@ -62,9 +62,8 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     // m_defaults) is created here by the conversation engine issue.
     m_auth = new AuthModel(m_authService, this);
     m_deals = new DealsModel(m_apiClient, m_auth, this);
-    // placeholder: the cited-page model is created here by the cited pages issue (its
-    // service over the API client with auth's requireToken, its unauthorised hook calling
-    // m_auth->sessionExpired() through a QPointer, the process-wide export folder).
+    // The cited-page model comes from the App layer (installCitedPageModel, called with the
+    // per-deal registration), since the shell includes no area.
 
     QPointer<MacAppModel> self(this);
     m_panel->onSourceOpened = [self](const SourceSelection &selection) {
@@ -215,8 +214,9 @@ void MacAppModel::endSession()
     setExpandedDealIDs({});
     m_navigation->clear();
     m_panel->closePanel();
-    // 20: placeholder: citedPage->removeExports() (selection cleared, file cache emptied,
-    // export folder deleted) lands with the cited pages issue.
+    // 20: the cited page's selection, file cache and this run's exported files.
+    if (m_citedPage)
+        m_citedPage->removeExports();
     // 21: placeholder: pendingTurns.clearAllTurnRecords() lands with the conversation engine
     // (both memory maps, every "mac.pendingTurn." and "mac.abandonedTurns." key).
     // 22.

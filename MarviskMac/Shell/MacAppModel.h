@@ -45,8 +45,8 @@ class MacAppModel : public QObject
                    isFileImporterPresentedChanged)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setSidebarVisible NOTIFY isSidebarVisibleChanged)
 public:
-    // Opens an exported file in its default application.
-    using FileOpener = std::function<void(const QUrl &)>;
+    // Opens an exported file in its default application; false when the desktop refused it.
+    using FileOpener = std::function<bool(const QUrl &)>;
     // Creates a row's model for a deal; the model is parented to the root model.
     using PerDealFactory = std::function<PerDealModel *(MacAppModel &app, const QString &dealId)>;
 

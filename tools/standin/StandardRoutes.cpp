@@ -6,6 +6,8 @@ namespace mvk::standin {
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
 void addAnalysisRoutes(RouteTable &table);
+void addCitationRoutes(RouteTable &table);
+void addQuicklookRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -13,6 +15,8 @@ RouteTable standardRoutes()
     addSessionRoutes(table);
     addDealRoutes(table);
     addAnalysisRoutes(table);
+    addCitationRoutes(table);
+    addQuicklookRoutes(table);
     return table;
 }
 
