@@ -201,6 +201,62 @@ TEST_F(PanelFixture, FiguresOpenTheirRecords)
     EXPECT_EQ(median->record().link, std::nullopt);
 }
 
+TEST_F(PanelFixture, PrecedentNoticesTakeTurns)
+{
+    const auto body = [](const char *latest) {
+        return QByteArray(R"({"publication_id":"p","readiness":{"eligibility_status":"eligible"},)"
+                          R"("valuations":{"precedent_transactions":{"latest":)")
+            + latest + "}}}";
+    };
+    const char *rows = R"("transactions":[{"target":"A","dataSource":"S","multipleBasis":"ltm_at_announcement"},)"
+                       R"({"target":"B","multipleBasis":"spot"},{"target":"C"}])";
+    const struct
+    {
+        QByteArray latest;
+        const char *identifier;
+        const char *text;
+    } cases[] = {
+        {QByteArray("{") + rows + R"(,"multiples_withheld":{"reason":"Too far apart."},"summary":{}})",
+         "comps-precedent-withheld", "Median and range are withheld. The server says: Too far apart."},
+        {QByteArray("{") + rows + R"(,"summary":{}})", "comps-precedent-unchecked",
+         "Median and range are withheld: this set was stored before the server's publication check for precedent "
+         "multiples, so it is not known to have passed it."},
+        {QByteArray("{") + rows + R"(,"summary":{"pricedCount":1}})", "comps-precedent-unsourced",
+         "2 transactions are listed without figures: the server names no data source for them. Median and range "
+         "are withheld with them."},
+    };
+    const QStringList notices{"comps-precedent-withheld", "comps-precedent-unchecked", "comps-precedent-unsourced"};
+    for (const auto &c : cases) {
+        server.setResponse("GET", "/api/valuations/d-northwind", ScriptedResponse::json(200, body(c.latest)));
+        useDeal(QStringLiteral("d-northwind"));
+        auto panel = showComps();
+        for (const QString &identifier : notices) {
+            auto *notice = panel->findChild<ValuationNotice *>(identifier);
+            EXPECT_EQ(notice != nullptr, identifier == c.identifier) << identifier.toStdString();
+            if (notice) {
+                EXPECT_EQ(notice->text(), c.text);
+            }
+        }
+        // Never with a notice: the withheld-multiple note. No peers: the "holds no" note.
+        EXPECT_EQ(panel->findChild<QWidget *>("comps-withheld-multiple-note"), nullptr);
+        EXPECT_TRUE(labelTexts(panel.get()).contains("The published analysis holds no comparable companies."));
+        // Only announcement and unrecognised bases: neither basis note.
+        EXPECT_TRUE(labelTexts(panel.get()).filter(QRegularExpression("^A row marked")).isEmpty());
+    }
+}
+
+TEST_F(PanelFixture, StatementsWaitAndFailureTexts)
+{
+    {
+        StatementsPanel idle(statements.get());
+        EXPECT_NE(idle.findChild<QWidget *>("statements-progress"), nullptr);
+    }
+    server.setResponse("GET", "/api/financial/data/d-northwind", ScriptedResponse::json(403, "{}"));
+    auto panel = showStatements();
+    EXPECT_EQ(labelTexts(panel.get()), QStringList{"You don't have access to this deal's financial statements."});
+    EXPECT_EQ(panel->findChild<QWidget *>("statements-progress"), nullptr);
+}
+
 TEST(FigureStrip, FallsOntoTwoLinesWhenOneDoesNotFit)
 {
     EXPECT_EQ(FigureStrip::lineCounts(7, 630), QList<int>{7});
