@@ -12,7 +12,7 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/VellMark.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,10 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
 #include "MarviskKit/Records/Deal.h"
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/CompsPanel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Analysis/StatementsPanel.h"
 #include "MarviskMac/Answers/ConversationPane.h"
 #include "MarviskMac/Answers/SourcePanel.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
@@ -59,7 +63,14 @@ PanelViewTable standardPanelViews()
     PanelViewTable table;
     table.add(PanelView::source,
               [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
-    // placeholder: each other panel's issue adds its view here.
+    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
+    });
+    // The comparables row answers for the selected deal.
+    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
+        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
+    // placeholder: each remaining panel's issue adds its view here.
     return table;
 }
 

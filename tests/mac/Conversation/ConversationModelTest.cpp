@@ -281,6 +281,34 @@ TEST(ConversationModel, CancelledWorkIsDroppedAndACancelledRestoreIsTriedAgain)
     EXPECT_EQ(f.settled, 0);
 }
 
+TEST(ConversationModel, AFailedRestoreEndsForGoodAndAFailedOpenShowsItsBanner)
+{
+    ConversationFixture f;
+    const QString list = "/api/adk/conversations/" + kDeal;
+    f.server.enqueue("GET", list, ScriptedResponse::error(500, "down"));
+    test::run(f.model->restoreLastConversation());
+    EXPECT_TRUE(f.model->hasLoadedHistory());
+    EXPECT_FALSE(f.model->isLoadingHistory());
+    EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+    EXPECT_TRUE(f.model->showsEmptyState());
+    test::run(f.model->restoreLastConversation());
+    EXPECT_EQ(f.server.requestsTo(list).size(), 1);
+
+    const QString detail = "/api/adk/conversations/" + kDeal + "/" + kSession;
+    f.server.enqueue("GET", detail, ScriptedResponse::error(503, "busy"));
+    test::run(f.model->openConversation(kSession));
+    EXPECT_EQ(f.model->errorMessage(), kOpenFailed);
+    EXPECT_EQ(f.model->sessionId(), kSession);
+    EXPECT_TRUE(f.model->messages().isEmpty());
+    EXPECT_FALSE(f.model->showsEmptyState());
+    // The same conversation, still empty, loads again.
+    test::run(f.model->openConversation(kSession));
+    EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+    EXPECT_EQ(f.model->messages().size(), 2);
+    test::run(f.model->openConversation(kSession));
+    EXPECT_EQ(f.server.requestsTo(detail).size(), 2);
+}
+
 TEST(ConversationModel, TranscriptRules)
 {
     ConversationTurn t1{3, "Q3", std::nullopt, "", std::nullopt, std::nullopt, std::nullopt};

@@ -154,6 +154,43 @@ TEST(ConversationRecovery, AStoredQuestionIsResumedAfterARestartAndFollowedUp)
     EXPECT_FALSE(f.model->isLoadingHistory());
 }
 
+TEST(ConversationRecovery, CheckAgainActsOnWhatTheWorkspaceNowSays)
+{
+    struct Case
+    {
+        const char *name;
+        ScriptedResponse status;
+        std::optional<QString> banner;
+        Action action;
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"still running", kRunning, kNoRecordOfLastQuestion, Action::checkAgain, false},
+        {"no status", ScriptedResponse::json(200, "null"), kNoRecordOfLastQuestion, Action::checkAgain, false},
+        {"a failed read", ScriptedResponse::error(500, "oops"), kNoRecordOfLastQuestion, Action::checkAgain, false},
+        {"failed",
+         ScriptedResponse::json(200, R"({"has_result":false,"dispatch_status":"failed","dispatch_error_message":"Tool crashed"})"),
+         QStringLiteral("Tool crashed"), Action::none, true},
+        {"gone", ScriptedResponse::error(404, "gone"), kConversationGoneRecovery, Action::none, true},
+        {"completed", kComplete, std::nullopt, Action::none, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversationFixture f(false);
+        f.store.savePendingTurn(f.storedTurn("mac-stored", f.now().addSecs(-30)));
+        f.routes().setLatestTurnSequence("mac-stored", {kUnknown});
+        test::run(f.model->restoreLastConversation());
+        ASSERT_TRUE(f.settle());
+        ASSERT_EQ(f.model->followUpAction(), Action::checkAgain);
+        f.routes().setLatestTurnSequence("mac-stored", {c.status});
+        test::run(f.model->checkUncheckedTurn());
+        EXPECT_FALSE(f.model->isLoadingHistory());
+        EXPECT_EQ(f.model->errorMessage(), c.banner);
+        EXPECT_EQ(f.model->followUpAction(), c.action);
+        EXPECT_EQ(f.store.abandonedTurns(kDeal).isEmpty(), c.forgotten);
+    }
+}
+
 TEST(ConversationRecovery, AgesCountFromTheStartAndTheWindowAlsoEndsOnTheMonotonicClock)
 {
     {
