@@ -192,6 +192,34 @@ TEST(ConversationPane, AFailedQuestionShowsTheBannerWithTheActionThatApplies)
     }
 }
 
+TEST(ConversationPane, ThePanesRestoreEndsWithThePaneAndSendingOutlivesIt)
+{
+    PaneFixture f;
+    // The history answer is held back, so the restore is still running when the pane goes.
+    standin::ScriptedResponse held = standin::ScriptedResponse::json(200, "[]");
+    held.delay = std::chrono::milliseconds(5000);
+    f.server.enqueue("GET", QStringLiteral("/api/adk/conversations/d-harbor"), held);
+    auto pane = f.makePane();
+    pane->show();
+    ASSERT_TRUE(spin([&] { return f.model->isLoadingHistory(); }));
+    pane.reset();
+    ASSERT_TRUE(spin([&] { return !f.model->isLoadingHistory(); }));
+    EXPECT_FALSE(f.model->hasLoadedHistory()); // cancelled: tried again by the next pane
+
+    // A question sent from a pane runs to its end after the pane is gone.
+    pane = f.makePane();
+    pane->show();
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->startNewConversation();
+    f.model->setDraft(QStringLiteral("Still there?"));
+    pane->composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] { return f.model->isSending(); }));
+    pane.reset();
+    ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
+    EXPECT_EQ(f.model->messages().last().role, ChatMessage::Role::assistant);
+    EXPECT_FALSE(f.model->errorMessage());
+}
+
 TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
 {
     ChatMessage m{QStringLiteral("a"), ChatMessage::Role::assistant, QStringLiteral("x"), {}, {}, false, true};
