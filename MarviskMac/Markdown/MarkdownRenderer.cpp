@@ -336,10 +336,7 @@ private:
     void table(cmark_node *node)
     {
         const int columns = cmark_gfm_extensions_get_table_columns(node);
-        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
-        int rows = 0;
-        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r))
-            ++rows;
+        const int rows = tableRows(node);
         if (rows == 0 || columns <= 0)
             return;
         QTextTableFormat tf;
@@ -353,8 +350,52 @@ private:
         tf.setLeftMargin(m_quoteDepth * 13.0);
         tf.setHeaderRowCount(1);
         QTextTable *t = m_cursor.insertTable(rows, columns, tf);
+        writeRows(t, node, 0);
+        m_cursor.setPosition(t->lastPosition() + 1);
+        m_atEmpty = true;
+        m_itemFirstBlock = false;
+    }
+
+public:
+    static int tableRows(cmark_node *node)
+    {
+        int rows = 0;
+        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r))
+            ++rows;
+        return rows;
+    }
+
+    // Brings a table written from an earlier text of the same block up to `node`: rows
+    // before `firstRow` came from unchanged lines and stay; the others are written again,
+    // and rows are added. Editing cells leaves the document's frames alone.
+    void patchTable(QTextTable *t, cmark_node *node, int firstRow)
+    {
+        const int rows = tableRows(node);
+        for (int row = firstRow; row < t->rows(); ++row) {
+            for (int column = 0; column < t->columns(); ++column) {
+                QTextTableCell cell = t->cellAt(row, column);
+                QTextCursor c = cell.firstCursorPosition();
+                c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                c.removeSelectedText();
+                c.setBlockFormat(QTextBlockFormat());
+                c.setBlockCharFormat(QTextCharFormat());
+                cell.setFormat(QTextTableCellFormat());
+            }
+        }
+        if (rows > t->rows())
+            t->appendRows(rows - t->rows());
+        writeRows(t, node, firstRow);
+    }
+
+private:
+    void writeRows(QTextTable *t, cmark_node *node, int firstRow)
+    {
+        const int columns = t->columns();
+        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
         int row = 0;
         for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r), ++row) {
+            if (row < firstRow)
+                continue;
             const bool header = row == 0;
             int column = 0;
             for (cmark_node *c = cmark_node_first_child(r); c && column < columns; c = cmark_node_next(c), ++column) {
@@ -387,9 +428,6 @@ private:
                 cell.setFormat(cellFormat);
             }
         }
-        m_cursor.setPosition(t->lastPosition() + 1);
-        m_atEmpty = true;
-        m_itemFirstBlock = false;
     }
 
     void inlines(cmark_node *parent, const QTextCharFormat &format)
@@ -572,6 +610,51 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
     // Removing the open tail and writing it again is one edit of the document.
     QTextCursor edit(m_document);
     edit.beginEditBlock();
+
+    // A table that only grew at its last line keeps its table: the rows of its complete,
+    // unchanged lines stay, the rest is written into it (rebuilding a table makes the
+    // document scan all its frames).
+    if (keep < m_starts.size() && same < nodes.size() && starts[same] == oldStarts[same]
+        && isType(nodes[same], "table")) {
+        const QStringView before = slice(previous, oldStarts, same);
+        const QStringView now = slice(m_source, starts, same);
+        const qsizetype lastLine = before.lastIndexOf(u'\n') + 1;
+        const int completeLines = int(before.first(lastLine).count(u'\n'));
+        QTextCursor at(m_document);
+        at.setPosition(m_starts[keep].position + (m_starts[keep].atEmptyBlock ? 0 : 1));
+        QTextTable *table = at.currentTable();
+        if (!table) {
+            at.setPosition(m_starts[keep].position + 1);
+            table = at.currentTable();
+        }
+        const int columns = cmark_gfm_extensions_get_table_columns(nodes[same]);
+        if (table && completeLines >= 2 && now.startsWith(before.first(lastLine)) && table->columns() == columns
+            && table->firstPosition() > m_starts[keep].position) {
+            const int unchangedRows = std::min(completeLines - 1, table->rows());
+            if (Writer::tableRows(nodes[same]) >= unchangedRows) {
+                if (keep + 1 < m_starts.size()) {
+                    const Start next = m_starts[keep + 1];
+                    edit.setPosition(next.position);
+                    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                    edit.removeSelectedText();
+                    edit.setBlockFormat(QTextBlockFormat());
+                    edit.setBlockCharFormat(QTextCharFormat());
+                }
+                m_starts.resize(keep + 1);
+                Writer patcher(m_document, m_style, true);
+                patcher.patchTable(table, nodes[same], unchangedRows);
+                Writer writer(m_document, m_style, true);
+                for (qsizetype i = same + 1; i < nodes.size(); ++i) {
+                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock()});
+                    writer.topLevel(nodes[i]);
+                }
+                m_keptLast = int(keep);
+                edit.endEditBlock();
+                return;
+            }
+        }
+    }
+
     bool atEmpty = true;
     if (keep < m_starts.size()) {
         const Start from = m_starts[keep];
