@@ -157,6 +157,16 @@ void ConversationPane::showEvent(QShowEvent *event)
     });
 }
 
+void ConversationPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The title takes one line where it fits and wraps (to two at most) where it does not.
+    const int available = std::max(120, width() - 2 * 28 - 34 - 12);
+    const int ideal = QFontMetrics(m_emptyTitle->font()).horizontalAdvance(m_emptyTitle->text()) + 2;
+    m_emptyTitle->setWordWrap(ideal > available);
+    m_emptyTitle->setFixedWidth(std::min(ideal, available));
+}
+
 bool ConversationPane::showsEmptyState() const
 {
     return m_model && m_model->showsEmptyState();
@@ -191,6 +201,7 @@ QWidget *ConversationPane::buildEmptyState()
     title->setObjectName(QStringLiteral("empty-title"));
     title->setAlignment(Qt::AlignCenter);
     title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 4); // at most two lines
+    m_emptyTitle = title;
     titleRow->addWidget(title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     stack->addLayout(titleRow);

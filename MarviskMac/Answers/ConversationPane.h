@@ -57,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildEmptyState();
@@ -80,6 +81,7 @@ private:
 
     QStackedWidget *m_states = nullptr;
     QWidget *m_empty = nullptr;
+    QLabel *m_emptyTitle = nullptr;
     QWidget *m_conversation = nullptr;
     ConversationComposer *m_emptyComposer = nullptr;
     ConversationComposer *m_composer = nullptr;
