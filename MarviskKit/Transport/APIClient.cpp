@@ -111,6 +111,11 @@ HTTPRequest APIClient::makeStreamRequest(const Endpoint &endpoint, const std::op
     request.setTransferTimeout(int(timeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Accept", "text/event-stream");
+    // An event stream holds its connection for its whole life, so nothing is lost by not
+    // keeping it alive, and a redirect hop's connection is then never reused: Qt 6.4 was seen
+    // sending the original request again on a kept-alive 3xx connection and handing that
+    // answer to the redirected reply. (Qt leaves the header out over HTTP/2.)
+    request.setRawHeader("Connection", "close");
     return HTTPRequest{std::move(request), HTTPMethod::get, std::nullopt};
 }
 
