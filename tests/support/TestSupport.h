@@ -56,5 +56,7 @@ inline void run(QCoro::Task<void> &&task)
 
 // Reads a file of the source tree's examples/ folder.
 QString examplePath(const QString &relative);
+// A file of the source tree (golden files of the tests).
+QString sourcePath(const QString &relative);
 
 } // namespace mvk::test
