@@ -2,6 +2,9 @@
 
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
 
 namespace mvk {
 
@@ -25,6 +28,15 @@ void registerStandardPerDealModels(MacAppModel &app)
 {
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::risks, [](MacAppModel &a, const QString &id) {
+        return new RiskRegisterModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::gates, [](MacAppModel &a, const QString &id) {
+        return new GateBoardModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::plan, [](MacAppModel &a, const QString &id) {
+        return new DealPlanModel(id, a.apiClient(), a.auth());
     });
 }
 
