@@ -1,6 +1,17 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Workflow/DealPanel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/GatesPanel.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
+#include "MarviskMac/Workflow/RisksPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -33,6 +44,27 @@ PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
     // placeholder: each panel's issue adds its view here.
+    table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
+        return model ? new GatesPanel(model) : nullptr;
+    });
+    table.add(PanelView::risks, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<RiskRegisterModel>(PerDealRow::risks, id);
+        if (!model)
+            return nullptr;
+        const QPointer<PanelModel> panel = a.panel();
+        return new RisksPanel(model, [panel](const SourceSelection &selection) {
+            if (panel)
+                panel->openSource(selection, PanelView::risks);
+        });
+    });
+    table.add(PanelView::deal, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *plan = a.perDealModelAs<DealPlanModel>(PerDealRow::plan, id);
+        for (const Deal &deal : a.deals()->deals())
+            if (deal.id == id && plan)
+                return new DealPanel(deal, plan);
+        return nullptr;
+    });
     return table;
 }
 
