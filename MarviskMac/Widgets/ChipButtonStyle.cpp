@@ -11,6 +11,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
+#include <cmath>
+
 namespace mvk {
 
 namespace {
@@ -87,7 +89,10 @@ QSize ChipButtonStyle::sizeFromContents(ContentsType type, const QStyleOption *o
     const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
     int width = 0;
     if (button) {
-        width = button->fontMetrics.horizontalAdvance(button->text);
+        // The exact advance, rounded up: the whole-pixel one can fall short of what
+        // drawControl's elision measures, which then cuts a label that should fit.
+        const QFontMetricsF metrics(widget ? widget->font() : QApplication::font());
+        width = int(std::ceil(metrics.horizontalAdvance(button->text)));
         if (!button->icon.isNull())
             width += button->iconSize.width() + (button->text.isEmpty() ? 0 : 6);
     }

@@ -5,6 +5,8 @@ namespace mvk::standin {
 // One line per area's routes file (its add…Routes function appends that area's entries).
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
+void addCitationRoutes(RouteTable &table);
+void addQuicklookRoutes(RouteTable &table);
 void addWorkflowRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
@@ -12,6 +14,8 @@ RouteTable standardRoutes()
     RouteTable table;
     addSessionRoutes(table);
     addDealRoutes(table);
+    addCitationRoutes(table);
+    addQuicklookRoutes(table);
     addWorkflowRoutes(table);
     return table;
 }
