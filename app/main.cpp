@@ -1,5 +1,5 @@
 // The `marvisk` executable: builds the application and runs it.
-#include "MarviskMac/Shell/MarviskMacApp.h"
+#include "MarviskMac/App/MarviskMacApp.h"
 
 int main(int argc, char *argv[])
 {

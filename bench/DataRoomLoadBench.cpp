@@ -1,7 +1,7 @@
 // loadDataRoom on a ledger of just under 1 MiB against one grapheme walk
 // (QTextBoundaryFinder) over the same text, measured in the same run. The counter
 // `ratio` is the load time over the walk time; the target is 2 or less.
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Memo PDF rendering time of a memo ten times the usual length against the usual memo, in
 // the same run: pagination must stay linear in the memo's length (ratio near 10, not 100).
-#include "MarviskMac/LocalUnderwriting/PEMemoBuilder.h"
-#include "MarviskMac/LocalUnderwriting/PEMemoPDFWriter.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 #include "tests/support/DecimalLiteral.h"
 
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 // the table updated) against setting the same cells' texts directly from forecasts computed
 // beforehand, in the same run. The keystroke must stay within 1.5 times the direct texts:
 // no widget is made, nothing is computed or written twice.
-#include "MarviskMac/LocalUnderwriting/PECaseCardPane.h"
-#include "MarviskMac/LocalUnderwriting/PEForecastPane.h"
-#include "MarviskMac/LocalUnderwriting/PEOperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
-#include "MarviskMac/LocalUnderwriting/PEUnderwritingView.h"
+#include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
+#include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -50,7 +50,7 @@ void BM_ScenarioKeystroke(benchmark::State &state)
     view.show();
     QApplication::processEvents();
 
-    PEForecastPane *pane = view.forecastPane();
+    ForecastPane *pane = view.forecastPane();
     QLineEdit *growth = pane->growthField();
     const int widgetsBefore = int(view.findChildren<QWidget *>().size());
     const PEDataRoom &room = model.current()->room;

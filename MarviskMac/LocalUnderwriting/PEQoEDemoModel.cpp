@@ -1,10 +1,10 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 
 #include "MarviskKit/Async/CancellationToken.h"
-#include "MarviskMac/LocalUnderwriting/DataRoomReader.h"
-#include "MarviskMac/LocalUnderwriting/DecisionArchive.h"
-#include "MarviskMac/LocalUnderwriting/FileHandle.h"
-#include "MarviskMac/LocalUnderwriting/UnderwritingError.h"
+#include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
+#include "MarviskMac/LocalUnderwriting/Case/DecisionArchive.h"
+#include "MarviskMac/LocalUnderwriting/Case/FileHandle.h"
+#include "MarviskMac/LocalUnderwriting/Case/UnderwritingError.h"
 #include "MarviskMac/Shell/ObservedValue.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // The one model behind local underwriting: the open case, its finding, and every change
 // to it. Each change is written to the case store before the model shows it. Lives on the
 // main thread; only the reading of a folder or package runs in the background.
-#include "MarviskMac/LocalUnderwriting/CaseFile.h"
-#include "MarviskMac/LocalUnderwriting/CaseStore.h"
-#include "MarviskMac/LocalUnderwriting/PEQoEFinding.h"
+#include "MarviskMac/LocalUnderwriting/Case/CaseFile.h"
+#include "MarviskMac/LocalUnderwriting/Case/CaseStore.h"
+#include "MarviskMac/LocalUnderwriting/Case/PEQoEFinding.h"
 
 #include <QObject>
 #include <QUrl>

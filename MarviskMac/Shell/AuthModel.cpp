@@ -143,7 +143,7 @@ QCoro::Task<void> AuthModel::awaitTokenRemoval(QCoro::Task<bool> removal, quint6
 QCoro::Task<void> AuthModel::refreshCurrentUser()
 {
     const std::shared_ptr<AuthService> service = m_authService;
-    if (m_state.kind() != State::Kind::signedIn || service->currentUser())
+    if (!isSignedIn() || service->currentUser())
         co_return;
     std::optional<QString> captured;
     try {

@@ -53,6 +53,7 @@ public:
     ~AuthModel() override;
 
     const State &state() const { return m_state; }
+    bool isSignedIn() const { return m_state.kind() == State::Kind::signedIn; }
     AuthService *authService() const { return m_authService.get(); }
 
     // Run on every sign-out and expiry, after the service has signed out; the root model's

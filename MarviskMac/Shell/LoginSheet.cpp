@@ -3,6 +3,8 @@
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Widgets/WindowIds.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -154,7 +156,7 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     column->addLayout(actions);
     connect(m_openLocal, &QPushButton::clicked, this, [this] {
         if (m_openWindow)
-            m_openWindow(QStringLiteral("pe-qoe-demo"));
+            m_openWindow(kUnderwritingWindowId);
     });
     connect(m_signIn, &QPushButton::clicked, this, &LoginSheet::startSignIn);
 
@@ -168,8 +170,12 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
         connect(m_auth, &AuthModel::stateChanged, this, &LoginSheet::followState);
         connect(m_auth, &AuthModel::signOutNoticeChanged, this, &LoginSheet::followState);
     }
-    connect(&MacTheme::instance(), &MacTheme::changed, this, &LoginSheet::applyTheme);
-    applyTheme();
+    setThemeTextColor(m_title, ThemeColor::text);
+    setThemeTextColor(m_subtitle, ThemeColor::textSecondary);
+    setThemeTextColor(m_errorText, ThemeColor::text);
+    setThemeTextColor(m_notice, ThemeColor::textSecondary);
+    setThemeTextColor(m_openLocal, ThemeColor::accentStrong);
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
     followState();
 }
 
@@ -212,23 +218,6 @@ void LoginSheet::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void LoginSheet::applyTheme()
-{
-    const MacTheme &theme = MacTheme::instance();
-    auto tint = [](QWidget *widget, QColor color) {
-        QPalette p = widget->palette();
-        p.setColor(QPalette::WindowText, color);
-        p.setColor(QPalette::ButtonText, color);
-        widget->setPalette(p);
-    };
-    tint(m_title, theme.color(ThemeColor::text));
-    tint(m_subtitle, theme.color(ThemeColor::textSecondary));
-    tint(m_errorText, theme.color(ThemeColor::text));
-    tint(m_notice, theme.color(ThemeColor::textSecondary));
-    tint(m_openLocal, theme.color(ThemeColor::accentStrong));
-    update();
-}
-
 void LoginSheet::followState()
 {
     const AuthModel::State state = m_auth ? m_auth->state() : AuthModel::State::signedOut();
@@ -262,7 +251,7 @@ QCoro::Task<void> LoginSheet::signIn(QString email, QString password)
     co_await auth->signIn(email, password);
     if (!self || !auth)
         co_return;
-    if (auth->state().kind() == AuthModel::State::Kind::signedIn) {
+    if (auth->isSignedIn()) {
         m_password->clear();
         if (m_onSignedIn)
             m_onSignedIn();

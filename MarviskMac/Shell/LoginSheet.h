@@ -43,7 +43,6 @@ private:
     void startSignIn();
     QCoro::Task<void> signIn(QString email, QString password);
     void followState();
-    void applyTheme();
 
     QPointer<AuthModel> m_auth;
     MacAppEnvironment m_environment;

@@ -10,7 +10,6 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
-#include "MarviskMac/Shell/PerDealRegistry.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -81,8 +80,6 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
         if (self)
             self->endSession();
     });
-
-    registerStandardPerDealModels(*this);
 }
 
 MacAppModel::~MacAppModel() = default;
@@ -154,7 +151,7 @@ QCoro::Task<void> MacAppModel::start()
     co_await m_auth->restoreSession();
     if (!self)
         co_return;
-    if (m_auth->state().kind() == AuthModel::State::Kind::signedIn)
+    if (m_auth->isSignedIn())
         co_await beginSession();
 }
 
@@ -444,7 +441,7 @@ void MacAppModel::addDocuments()
 void MacAppModel::importFiles(const QList<QUrl> &files)
 {
     const auto deal = m_deals->selectedDeal();
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn || !deal || files.isEmpty())
+    if (!m_auth->isSignedIn() || !deal || files.isEmpty())
         return;
     // Until the documents model exists nothing can take the files: open nothing either.
     PerDealModel *documents = perDealModel(PerDealRow::documents, deal->id);
@@ -456,7 +453,7 @@ void MacAppModel::importFiles(const QList<QUrl> &files)
 
 void MacAppModel::openPalette()
 {
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!m_auth->isSignedIn())
         return;
     QHash<QString, QList<Conversation>> conversationsByDeal;
     const Row &lists = row(PerDealRow::conversationLists);
@@ -471,7 +468,7 @@ void MacAppModel::openPalette()
 
 QCoro::Task<void> MacAppModel::refreshLoadedPanels()
 {
-    if (m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!m_auth->isSignedIn())
         co_return;
     QPointer<MacAppModel> self(this);
     co_await m_deals->loadDeals();
@@ -510,7 +507,7 @@ QCoro::Task<void> MacAppModel::refreshConversationList(QString dealId)
 
 void MacAppModel::conversationTurnSettled(const QString &dealId, ConversationModelBase *model)
 {
-    if (!model || m_auth->state().kind() != AuthModel::State::Kind::signedIn)
+    if (!model || !m_auth->isSignedIn())
         return;
     if (existingPerDealModel(PerDealRow::conversations, dealId) != model)
         return;

@@ -52,8 +52,9 @@ public:
     static inline const QString kReadingPaneWidthKey = QStringLiteral("ai.marvisk.mac.readingPaneWidth");
     static inline const QString kLastDealKey = QStringLiteral("ai.marvisk.mac.lastDealID");
 
-    // Starts no request and no task. The standard model types are registered into their
-    // rows here (PerDealRegistry.cpp); `fileOpener` defaults to the desktop's opener.
+    // Starts no request and no task. Rows start without factories: the App layer registers
+    // the standard model types (App/PerDealRegistry.cpp); `fileOpener` defaults to the
+    // desktop's opener.
     MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClient> apiClient,
                 std::shared_ptr<AuthService> authService, std::shared_ptr<SSEClient> sseClient,
                 std::shared_ptr<UserDefaults> defaults, FileOpener fileOpener = {}, QObject *parent = nullptr);
@@ -107,11 +108,18 @@ public:
     {
         return qobject_cast<M *>(perDealModel(row, dealId));
     }
+    template <typename M> M *existingPerDealModelAs(PerDealRow row, const QString &dealId) const
+    {
+        return qobject_cast<M *>(existingPerDealModel(row, dealId));
+    }
     ConversationModelBase *conversationModel(const QString &dealId);
     ConversationListModelBase *conversationListModel(const QString &dealId);
 
     // Deal selection and navigation.
     void showDeal(const QString &dealId);
+    // Moving to another deal, as the sidebar and the palette do: the current place is
+    // recorded, the deal shown and its place visited in the history.
+    void selectAnotherDeal(const QString &dealId);
     void recordNavigation();
     NavigationEntry navigationEntry(const QString &dealId) const;
     void openNewConversation(const QString &dealId);
@@ -153,7 +161,6 @@ private:
     const Row &row(PerDealRow r) const { return m_rows[static_cast<std::size_t>(r)]; }
     QCoro::Task<void> navigate(bool back);
     QCoro::Task<void> refreshConversationList(QString dealId);
-    void selectAnotherDeal(const QString &dealId);
 
     MacAppEnvironment m_environment;
     std::shared_ptr<APIClient> m_apiClient;

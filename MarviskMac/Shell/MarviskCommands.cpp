@@ -6,6 +6,7 @@
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Widgets/WindowIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,7 +110,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     };
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    addCommand(file, MenuCommand::localUnderwriting, open(QStringLiteral("pe-qoe-demo")));
+    addCommand(file, MenuCommand::localUnderwriting, open(kUnderwritingWindowId));
     addCommand(file, MenuCommand::newConversation, [this] { m_app->newConversation(); });
     addCommand(file, MenuCommand::addDocuments, [this] { m_app->addDocuments(); });
     file->addSeparator();
@@ -117,7 +118,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    addCommand(edit, MenuCommand::settings, open(QStringLiteral("settings")))->setMenuRole(QAction::PreferencesRole);
+    addCommand(edit, MenuCommand::settings, open(kSettingsWindowId))->setMenuRole(QAction::PreferencesRole);
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     addCommand(view, MenuCommand::toggleSidebar, [this] { m_app->setSidebarVisible(!m_app->isSidebarVisible()); });
@@ -204,7 +205,7 @@ CommandInputs MarviskCommands::inputs() const
     in.canGoBack = back && m_app->canNavigate(*back);
     const auto forward = m_app->navigation()->forwardTarget();
     in.canGoForward = forward && m_app->canNavigate(*forward);
-    in.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    in.isSignedIn = m_app->auth()->isSignedIn();
     return in;
 }
 

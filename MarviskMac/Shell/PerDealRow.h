@@ -1,7 +1,7 @@
 #pragma once
 // The root model's per-deal table: one row per panel kind, each mapping a deal id to that
 // deal's model. The rows and the three orders the shell runs them in are fixed here, once;
-// each area plugs its model type into its row (PerDealRegistry.cpp).
+// each area plugs its model type into its row (App/PerDealRegistry.cpp).
 #include <array>
 
 namespace mvk {

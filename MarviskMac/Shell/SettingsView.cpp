@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -89,7 +90,6 @@ SettingsView::SettingsView(MacAppModel *app, std::shared_ptr<UserDefaults> appea
         MacTheme::instance().setAppearance(*setting);
     });
     connect(&MacTheme::instance(), &MacTheme::changed, this, &SettingsView::followAppearance);
-    connect(&MacTheme::instance(), &MacTheme::changed, this, &SettingsView::applyTheme);
 
     connect(m_signOut, &QPushButton::clicked, this, [this] {
         if (m_app)
@@ -101,7 +101,7 @@ SettingsView::SettingsView(MacAppModel *app, std::shared_ptr<UserDefaults> appea
                 &SettingsView::followAccount);
     }
     followAccount();
-    applyTheme();
+    setThemeTextColor(m_account, ThemeColor::textSecondary);
 }
 
 QString SettingsView::accountText() const
@@ -110,7 +110,7 @@ QString SettingsView::accountText() const
         return QStringLiteral("Signed out");
     if (const auto user = m_app->auth()->authService()->currentUser())
         return user->email;
-    return m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn ? QStringLiteral("Signed in")
+    return m_app->auth()->isSignedIn() ? QStringLiteral("Signed in")
                                                                            : QStringLiteral("Signed out");
 }
 
@@ -118,7 +118,7 @@ void SettingsView::followAccount()
 {
     m_account->setText(accountText());
     m_account->setToolTip(tooltipWithShortcut(m_account->text(), {}));
-    m_signOut->setEnabled(m_app && m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn);
+    m_signOut->setEnabled(m_app && m_app->auth()->isSignedIn());
 }
 
 void SettingsView::followAppearance()
@@ -126,13 +126,6 @@ void SettingsView::followAppearance()
     const int index = m_appearance->findData(rawValue(MacTheme::instance().appearance()));
     if (index >= 0)
         m_appearance->setCurrentIndex(index);
-}
-
-void SettingsView::applyTheme()
-{
-    QPalette p = m_account->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textSecondary));
-    m_account->setPalette(p);
 }
 
 } // namespace mvk

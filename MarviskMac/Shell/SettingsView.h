@@ -29,7 +29,6 @@ public:
 private:
     void followAccount();
     void followAppearance();
-    void applyTheme();
 
     QPointer<MacAppModel> m_app;
     std::shared_ptr<UserDefaults> m_appearanceStore;

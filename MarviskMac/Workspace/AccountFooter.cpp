@@ -3,6 +3,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -45,19 +46,10 @@ AccountFooter::AccountFooter(QWidget *parent) : QWidget(parent)
     m_settings->setAccessibleName(QStringLiteral("Settings"));
     connect(m_settings, &QAbstractButton::clicked, this, &AccountFooter::settingsRequested);
     row->addWidget(m_settings);
-    connect(&MacTheme::instance(), &MacTheme::changed, this, &AccountFooter::applyTheme);
-    applyTheme();
+    setThemeTextColor(m_nameLabel, ThemeColor::text);
+    setThemeTextColor(m_environment, ThemeColor::textMuted);
+    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
     setAccount(std::nullopt, false, QString());
-}
-
-void AccountFooter::applyTheme()
-{
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::text));
-    m_nameLabel->setPalette(p);
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
-    m_environment->setPalette(p);
-    update();
 }
 
 void AccountFooter::setAccount(const std::optional<QString> &displayName, bool isSignedIn, const QString &environment)

@@ -34,7 +34,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyTheme();
     void updateNameLabel();
 
     QString m_initial;

@@ -6,7 +6,6 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -47,9 +46,10 @@ QString ConversationMenu::currentTitle() const
 {
     if (m_app) {
         if (const std::optional<Deal> deal = m_app->deals()->selectedDeal()) {
-            ConversationModelBase *model = m_app->conversationModel(deal->id);
-            if (const auto title = optionalTextProperty(model, "firstQuestionTitle"))
-                return *title;
+            if (ConversationModelBase *model = m_app->conversationModel(deal->id)) {
+                if (const std::optional<QString> title = model->firstQuestionTitle())
+                    return *title;
+            }
         }
     }
     return QStringLiteral("New conversation");
@@ -59,8 +59,9 @@ void ConversationMenu::refresh()
 {
     if (m_app) {
         if (const std::optional<Deal> deal = m_app->deals()->selectedDeal()) {
-            QObject *model = m_app->conversationModel(deal->id);
-            connectNamedSignal(model, "firstQuestionTitleChanged", this, "refresh()");
+            if (ConversationModelBase *model = m_app->conversationModel(deal->id))
+                connect(model, &ConversationModelBase::firstQuestionTitleChanged, this, &ConversationMenu::refresh,
+                        Qt::UniqueConnection);
         }
     }
     const QString title = currentTitle();

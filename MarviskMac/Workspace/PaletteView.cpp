@@ -4,9 +4,10 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
+#include "MarviskMac/Widgets/DropShadow.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,17 +46,6 @@ protected:
     }
 };
 
-QLabel *plainLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(MacTheme::font(font));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
-    label->setPalette(p);
-    return label;
-}
-
 } // namespace
 
 double PaletteView::topInset(double windowHeight)
@@ -82,11 +72,7 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
 
     m_card = new PaletteCard(this);
     m_card->setObjectName(QStringLiteral("palette-card"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setColor(QColor(0, 0, 0, qRound(0.22 * 255)));
-    shadow->setBlurRadius(28);
-    shadow->setOffset(0, 14);
-    m_card->setGraphicsEffect(shadow);
+    setDropShadow(m_card, 0.22, 28, QPointF(0, 14));
     auto *stack = new QVBoxLayout(m_card);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -114,7 +100,7 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
     stack->addWidget(search);
     stack->addWidget(new Hairline(false, m_card));
 
-    m_empty = plainLabel(QStringLiteral("Nothing found"), ThemeFont::body, ThemeColor::textMuted, m_card);
+    m_empty = themedLabel(QStringLiteral("Nothing found"), ThemeFont::body, ThemeColor::textMuted, m_card);
     m_empty->setObjectName(QStringLiteral("palette-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(64);
@@ -163,7 +149,7 @@ void PaletteView::rebuildRows()
         const PaletteItem &item = items[i];
         if (section != item.section) {
             section = item.section;
-            QLabel *heading = plainLabel(paletteSectionRawValue(item.section), ThemeFont::sectionLabel,
+            QLabel *heading = themedLabel(paletteSectionRawValue(item.section), ThemeFont::sectionLabel,
                                          ThemeColor::textMuted, m_listContent);
             heading->setContentsMargins(16, 10, 16, 4);
             m_listLayout->addWidget(heading);

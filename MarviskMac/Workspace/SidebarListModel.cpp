@@ -1,10 +1,10 @@
 #include "MarviskMac/Workspace/SidebarListModel.h"
 
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 
 #include <QSize>
 
@@ -76,16 +76,12 @@ void SidebarListModel::modelChanged()
     rebuild();
 }
 
-void SidebarListModel::follow(QObject *model)
+template <typename Model, typename... Signals> void SidebarListModel::follow(Model *model, Signals... changed)
 {
     if (!model || m_followed.contains(model))
         return;
     m_followed.insert(model);
-    connectAllNotifySignals(model, this, "modelChanged()");
-    for (const char *name : {"conversationsChanged", "sessionIdChanged", "isSendingChanged",
-                             "firstQuestionTitleChanged", "hasLoadedHistoryChanged", "hasItemsWaitingChanged",
-                             "changed"})
-        connectNamedSignal(model, name, this, "modelChanged()");
+    (connect(model, changed, this, &SidebarListModel::modelChanged), ...);
     connect(model, &QObject::destroyed, this, [this, model] { m_followed.remove(model); });
 }
 
@@ -106,9 +102,10 @@ QList<SidebarItem> SidebarListModel::buildItems()
             selected && selectedDeal
                 ? app.conversationModel(selectedDeal->id)
                 : qobject_cast<ConversationModelBase *>(app.existingPerDealModel(PerDealRow::conversations, deal.id));
-        follow(conversation);
-        PerDealModel *approvals = app.existingPerDealModel(PerDealRow::approvals, deal.id);
-        follow(approvals);
+        follow(conversation, &ConversationModelBase::sessionIdChanged, &ConversationModelBase::isSendingChanged,
+               &ConversationModelBase::firstQuestionTitleChanged);
+        auto *approvals = app.existingPerDealModelAs<ApprovalsModelBase>(PerDealRow::approvals, deal.id);
+        follow(approvals, &ApprovalsModelBase::hasPendingItemsChanged);
 
         SidebarItem header;
         header.kind = SidebarItem::Kind::dealHeader;
@@ -116,7 +113,7 @@ QList<SidebarItem> SidebarListModel::buildItems()
         header.title = deal.name;
         header.isSelected = selected;
         header.isExpanded = expanded;
-        header.approvalsWaiting = boolProperty(approvals, "hasItemsWaiting");
+        header.approvalsWaiting = approvals && approvals->hasPendingItems();
         header.dealWasSelected = selected;
         header.isFirst = out.isEmpty();
         out.append(header);
@@ -124,7 +121,8 @@ QList<SidebarItem> SidebarListModel::buildItems()
             continue;
 
         auto *list = qobject_cast<ConversationListModel *>(app.conversationListModel(deal.id));
-        follow(list);
+        follow(list, &ConversationListModel::conversationsChanged, &ConversationListModel::isLoadingChanged,
+               &ConversationListModel::hasMoreChanged);
         const QList<Conversation> empty;
         const QList<Conversation> &conversations = list ? list->conversations() : empty;
         const std::optional<QString> sessionId = conversation ? conversation->sessionId() : std::nullopt;
@@ -137,8 +135,7 @@ QList<SidebarItem> SidebarListModel::buildItems()
                 SidebarItem unsaved;
                 unsaved.kind = SidebarItem::Kind::unsavedConversation;
                 unsaved.dealId = deal.id;
-                unsaved.title = optionalTextProperty(conversation, "firstQuestionTitle")
-                                    .value_or(QStringLiteral("New conversation"));
+                unsaved.title = conversation->firstQuestionTitle().value_or(QStringLiteral("New conversation"));
                 unsaved.isSelected = selected;
                 unsaved.isRunning = sending;
                 unsaved.dealWasSelected = selected;

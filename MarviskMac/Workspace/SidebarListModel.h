@@ -70,7 +70,8 @@ private Q_SLOTS:
 
 private:
     QList<SidebarItem> buildItems();
-    void follow(QObject *model);
+    // Each model is followed once, by the change signals of the values the rows read.
+    template <typename Model, typename... Signals> void follow(Model *model, Signals... changed);
 
     QPointer<MacAppModel> m_app;
     QList<SidebarItem> m_items;

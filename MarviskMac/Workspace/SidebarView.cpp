@@ -8,8 +8,8 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
-#include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
@@ -238,6 +238,7 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
     m_empty->setObjectName(QStringLiteral("sidebar-deals-empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setFont(MacTheme::font(ThemeFont::caption));
+    setThemeTextColor(m_empty, ThemeColor::textMuted);
 
     stack->addWidget(new Hairline(false, this));
     m_footer = new AccountFooter(this);
@@ -280,9 +281,6 @@ void SidebarView::updateListState()
     const DealsModel *deals = m_app->deals();
     m_spinner->setVisible(deals->isLoading() && deals->deals().isEmpty());
     m_empty->setVisible(!m_spinner->isVisibleTo(m_list) && deals->hasLoaded() && deals->deals().isEmpty());
-    QPalette p = m_empty->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::textMuted));
-    m_empty->setPalette(p);
     placeListState();
 }
 
@@ -304,7 +302,7 @@ void SidebarView::updateFooter()
         if (const auto &user = auth->authService()->currentUser())
             name = user->email;
     }
-    m_footer->setAccount(name, auth->state().kind() == AuthModel::State::Kind::signedIn,
+    m_footer->setAccount(name, auth->isSignedIn(),
                          m_app->environment().displayName());
 }
 
@@ -345,9 +343,7 @@ void SidebarView::chooseDeal(const QString &dealId)
         app.toggleExpanded(dealId);
         return;
     }
-    app.recordNavigation();
-    app.showDeal(dealId);
-    app.navigation()->visit(app.navigationEntry(dealId));
+    app.selectAnotherDeal(dealId);
 }
 
 void SidebarView::startVisibleLoads()

@@ -3,6 +3,8 @@
 // conversation, search, local underwriting), the user's deals with their conversations
 // in a virtualised list (only the rows on screen are drawn), and the account footer.
 // Every click is carried out by the root model or a deal's conversation list model.
+#include "MarviskMac/Widgets/WindowIds.h"
+
 #include <QListView>
 #include <QPointer>
 #include <QWidget>
@@ -41,10 +43,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 };
-
-// The scene windows the sidebar opens through the open-window action.
-inline const QString kUnderwritingWindowId = QStringLiteral("pe-qoe-demo");
-inline const QString kSettingsWindowId = QStringLiteral("settings");
 
 class SidebarView : public QWidget
 {

@@ -1,15 +1,16 @@
 #include "MarviskMac/Workspace/TopBar.h"
 
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
+#include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
-#include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
@@ -22,15 +23,6 @@
 #include <QVBoxLayout>
 
 namespace mvk {
-
-namespace {
-void setMuted(QLabel *label, ThemeColor color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
-    label->setPalette(p);
-}
-} // namespace
 
 const QList<PanelView> &TopBar::panelList()
 {
@@ -65,6 +57,7 @@ TopBar::TopBar(MacAppModel *app, QWidget *parent) : QWidget(parent), m_app(app)
     m_menu = new ConversationMenu(app, m_titleGroup);
     titleRow->addWidget(m_menu);
     m_dealName = new QLabel(m_titleGroup);
+    setThemeTextColor(m_dealName, ThemeColor::textMuted);
     m_dealName->setObjectName(QStringLiteral("top-bar-deal-name"));
     m_dealName->setTextFormat(Qt::PlainText);
     titleRow->addWidget(m_dealName);
@@ -123,18 +116,19 @@ void TopBar::refresh()
     const std::optional<Deal> deal = m_app->deals()->selectedDeal();
     m_titleGroup->setVisible(deal.has_value());
     m_panelGroup->setVisible(deal.has_value());
-    setMuted(m_dealName, ThemeColor::textMuted);
     if (deal) {
         m_menu->setDeal(deal->id, deal->name);
         m_dealName->setText(QStringLiteral("\u00B7 ") + deal->name);
         PanelModel *panel = m_app->panel();
         const bool covered = panel->isCurrentCovered();
-        PerDealModel *approvals = m_app->existingPerDealModel(PerDealRow::approvals, deal->id);
-        connectNamedSignal(approvals, "hasItemsWaitingChanged", this, "refresh()");
+        auto *approvals = m_app->existingPerDealModelAs<ApprovalsModelBase>(PerDealRow::approvals, deal->id);
+        if (approvals)
+            connect(approvals, &ApprovalsModelBase::hasPendingItemsChanged, this, &TopBar::refresh,
+                    Qt::UniqueConnection);
         for (PanelView view : panelList()) {
             IconButton *button = m_panelButtons.value(view);
             const bool on = panel->current() == view && !covered;
-            const bool dot = view == PanelView::approvals && boolProperty(approvals, "hasItemsWaiting");
+            const bool dot = view == PanelView::approvals && approvals && approvals->hasPendingItems();
             button->setOn(on);
             button->setShowsDot(dot);
             button->setAccessibleDescription(dot ? QStringLiteral("items waiting") : QString());
@@ -230,6 +224,7 @@ NoDealView::NoDealView(MacAppModel *app, QWidget *parent) : QWidget(parent), m_a
     m_spinner = new ProgressSpinner(20, this);
     stack->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_title = new QLabel(this);
+    setThemeTextColor(m_title, ThemeColor::text);
     m_title->setObjectName(QStringLiteral("no-deal-title"));
     m_title->setTextFormat(Qt::PlainText);
     QFont serif = MacTheme::font(ThemeFont::serifHeading);
@@ -237,6 +232,7 @@ NoDealView::NoDealView(MacAppModel *app, QWidget *parent) : QWidget(parent), m_a
     m_title->setFont(serif);
     stack->addWidget(m_title, 0, Qt::AlignHCenter);
     m_detail = new QLabel(this);
+    setThemeTextColor(m_detail, ThemeColor::textSecondary);
     m_detail->setObjectName(QStringLiteral("no-deal-detail"));
     m_detail->setTextFormat(Qt::PlainText);
     m_detail->setWordWrap(true);
@@ -273,8 +269,6 @@ void NoDealView::refresh()
     m_title->setVisible(m_content == Content::failed || m_content == Content::noDeals);
     m_detail->setVisible(m_title->isVisibleTo(this));
     m_retry->setVisible(m_content == Content::failed);
-    setMuted(m_title, ThemeColor::text);
-    setMuted(m_detail, ThemeColor::textSecondary);
     if (m_content == Content::failed) {
         m_title->setText(QStringLiteral("Deals unavailable"));
         m_detail->setText(*deals->errorMessage());

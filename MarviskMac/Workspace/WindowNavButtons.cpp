@@ -1,12 +1,12 @@
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 
+#include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/ModelObservation.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
@@ -63,8 +63,10 @@ void WindowNavButtons::refresh()
     const auto allowed = [this](const std::optional<NavigationEntry> &target) {
         if (!target)
             return false;
-        connectNamedSignal(m_app->existingPerDealModel(PerDealRow::conversations, target->dealId), "isSendingChanged",
-                           this, "refresh()");
+        if (auto *conversation = m_app->existingPerDealModelAs<ConversationModelBase>(PerDealRow::conversations,
+                                                                                      target->dealId))
+            connect(conversation, &ConversationModelBase::isSendingChanged, this, &WindowNavButtons::refresh,
+                    Qt::UniqueConnection);
         return m_app->canNavigate(*target);
     };
     m_back->setEnabled(allowed(history->backTarget()));

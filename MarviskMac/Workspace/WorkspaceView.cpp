@@ -12,6 +12,8 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/DropShadow.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/PanelContainer.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
@@ -21,7 +23,6 @@
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -44,25 +45,19 @@ void setOverlayShadow(QWidget *widget, bool on)
         widget->setGraphicsEffect(nullptr);
         return;
     }
-    if (qobject_cast<QGraphicsDropShadowEffect *>(widget->graphicsEffect()))
-        return;
-    auto *shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, qRound(0.18 * 255)));
-    shadow->setBlurRadius(24);
-    shadow->setOffset(-6, 0);
-    widget->setGraphicsEffect(shadow);
+    if (!hasDropShadow(widget))
+        setDropShadow(widget, 0.18, 24, QPointF(-6, 0));
 }
 
-QWidget *placeholderPanel(PanelView view)
+} // namespace
+
+QWidget *WorkspaceView::placeholderPanel(PanelView view)
 {
-    // Stands in for a panel whose view has not been built yet.
     auto *label = new QLabel(panelTitle(view));
     label->setObjectName(QStringLiteral("panel-placeholder-") + panelRawValue(view));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-} // namespace
 
 WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, OpenWindow openWindow, QWidget *parent)
     : QWidget(parent), m_app(app), m_underwriting(underwriting), m_openWindow(std::move(openWindow))
@@ -101,6 +96,8 @@ WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, Ope
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setContentsMargins(12, 6, 12, 6);
+    setThemeBackground(m_notice, ThemeColor::surface);
+    setThemeTextColor(m_notice, ThemeColor::text);
     m_notice->setAutoFillBackground(true);
     m_notice->hide();
 
@@ -339,7 +336,7 @@ bool WorkspaceView::handleDrop(const QList<QUrl> &urls)
     if (!m_app)
         return false;
     DropContext context;
-    context.isSignedIn = m_app->auth()->state().kind() == AuthModel::State::Kind::signedIn;
+    context.isSignedIn = m_app->auth()->isSignedIn();
     context.hasListedSelectedDeal = m_app->deals()->selectedDeal().has_value();
     context.hasUnderwriting = !m_underwriting.isNull();
     const DropDecision decision = decideDrop(urls, context);
@@ -371,10 +368,6 @@ QCoro::Task<void> WorkspaceView::openCase(QUrl url)
 void WorkspaceView::showNotice(const QString &text)
 {
     m_notice->setText(text);
-    QPalette p = m_notice->palette();
-    p.setColor(QPalette::Window, MacTheme::instance().color(ThemeColor::surface));
-    p.setColor(QPalette::WindowText, MacTheme::instance().color(ThemeColor::text));
-    m_notice->setPalette(p);
     m_notice->adjustSize();
     m_notice->show();
     m_notice->raise();
@@ -412,7 +405,7 @@ void WorkspaceView::followSignIn()
     if (!m_app)
         return;
     // Presented whenever the state is anything but signed in; only signing in closes it.
-    m_sheetOverlay->setPresented(m_app->auth()->state().kind() != AuthModel::State::Kind::signedIn);
+    m_sheetOverlay->setPresented(!m_app->auth()->isSignedIn());
 }
 
 void WorkspaceView::followFileImporter()

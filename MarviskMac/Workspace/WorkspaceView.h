@@ -16,7 +16,6 @@
 #include <functional>
 
 class QFileDialog;
-class QGraphicsDropShadowEffect;
 class QLabel;
 
 namespace mvk {
@@ -47,6 +46,9 @@ public:
 
     WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, OpenWindow openWindow, QWidget *parent = nullptr);
     ~WorkspaceView() override;
+
+    // Stands in for a column panel whose view has not been built yet.
+    static QWidget *placeholderPanel(PanelView view);
 
     void setColumnPanelFactory(PanelFactory factory);
     void setReadingPanelFactory(PanelFactory factory);

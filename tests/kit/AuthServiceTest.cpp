@@ -1,3 +1,4 @@
+#include "fixtures/StandinTest.h"
 #include "MarviskKit/Coding/DecodingError.h"
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskKit/Session/KeychainManager.h"
@@ -26,12 +27,12 @@ const QString kPassword = QStringLiteral("underwrite-demo");
 const QString kUserId = QStringLiteral("u-analyst-1");
 const QDateTime kNow = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
 
-class AuthServiceTest : public ::testing::Test
+class AuthServiceTest : public mvk::test::StandinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(listening);
         server.setClock([] { return kNow; });
         auth = makeService(store);
     }
@@ -42,7 +43,6 @@ protected:
                                              std::make_shared<KeychainVoiceTurnRecoveryStore>(), fixedClock(kNow));
     }
 
-    standin::StandinServer server;
     std::shared_ptr<test::MemoryTokenStore> store = std::make_shared<test::MemoryTokenStore>();
     std::shared_ptr<AuthService> auth;
 };

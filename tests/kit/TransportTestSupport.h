@@ -1,13 +1,10 @@
 #pragma once
-// Shared by the transport tests: a stand-in server per test and a way to catch a failure.
+// Shared by the transport tests: the listening-server fixture and a way to catch a failure.
 #include "support/TestSupport.h"
 
-#include "standin/StandinServer.h"
+#include "fixtures/StandinTest.h"
 
 #include <gtest/gtest.h>
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -27,23 +24,5 @@ template <class E, class Task> E failureOf(Task &&task)
     ADD_FAILURE() << "no failure";
     throw std::runtime_error("no failure");
 }
-
-// Spins the event loop until `done()` holds; the bound only keeps a broken test from hanging.
-template <class Done> bool spinUntil(Done &&done, int boundMs = 10000)
-{
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.start(boundMs);
-    while (!done() && bound.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
-
-class StandinTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
-    standin::StandinServer server;
-};
 
 } // namespace mvk::test

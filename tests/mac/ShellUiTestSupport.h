@@ -1,22 +1,11 @@
 #pragma once
-// Runs the event loop until a condition holds (the stand-in server and child processes
-// answer inside it). The bound only stops a broken test; no result depends on it.
-#include <QEventLoop>
+// Helpers of the shell's window tests; spinUntil comes from support/TestSupport.h.
+#include "support/TestSupport.h"
+
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 
 namespace mvk::test {
-
-template <typename F> bool spinUntil(F done, int rounds = 2000)
-{
-    for (int i = 0; i < rounds && !done(); ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // A keyring service of this test alone: parallel tests never share a stored sign-in.
 inline QString uniqueKeychainService()

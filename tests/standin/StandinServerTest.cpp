@@ -1,6 +1,7 @@
 // The stand-in server is the other side of every network test, so its framing, scripting,
 // token checks and request log are tested here with plain Qt clients.
-#include "standin/StandinServer.h"
+#include "fixtures/StandinTest.h"
+#include "support/TestSupport.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -17,24 +17,10 @@
 #include <functional>
 
 using namespace mvk::standin;
+using mvk::test::spinUntil;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Spins the event loop until the condition holds; the limit only guards against a hang.
-bool waitUntil(const std::function<bool()> &condition, int limitMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 struct Answer {
     int status = 0;
@@ -51,9 +37,8 @@ struct Answer {
     QJsonDocument json() const { return QJsonDocument::fromJson(body); }
 };
 
-class StandinServerTest : public ::testing::Test {
+class StandinServerTest : public mvk::test::StandinTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
 
     Answer send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &token = {},
                 const QByteArray &body = {}, const QByteArray &contentType = {})
@@ -64,7 +49,7 @@ protected:
         if (!contentType.isEmpty())
             request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
-        EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+        EXPECT_TRUE(spinUntil([reply] { return reply->isFinished(); }));
         Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
                  reply->error(), reply->rawHeaderPairs()};
         reply->deleteLater();
@@ -78,18 +63,17 @@ protected:
     {
         if (socket.state() != QAbstractSocket::ConnectedState) {
             socket.connectToHost(QHostAddress::LocalHost, server.port());
-            EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+            EXPECT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
         }
         socket.write(bytes);
         QByteArray received;
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(spinUntil([&] {
             received += socket.readAll();
             return done(received);
         }));
         return received;
     }
 
-    StandinServer server;
     QNetworkAccessManager nam;
 };
 
@@ -162,6 +146,31 @@ TEST_F(StandinServerTest, BearerRoutesRefuseMissingGarbledExpiredAndStreamTokens
     clock = start;
     EXPECT_EQ(send("GET", "/api/health").status, 200);
     EXPECT_EQ(send("GET", "/api/no/such/route", access).status, 404);
+}
+
+TEST_F(StandinServerTest, RoutesCheckPathThenCredentialsThenMethodThenDeal)
+{
+    // A route added the way an area adds its own: one entry and one handler.
+    server.routes().add("GET", QStringLiteral("api/deals/*/echo"), RouteAccess::deal, [](const RouteCall &call) {
+        return ScriptedResponse::json(200, "\"" + call.deal->id.toUtf8() + "/" + call.userId.toUtf8() + "\"");
+    });
+    struct Case { const char *method; const char *path; bool withToken; int status; const char *detail; };
+    const Case cases[] = {
+        {"GET", "/api/no/such/route", false, 404, "Not Found"},
+        {"POST", "/api/health", false, 401, "Not authenticated"},
+        {"POST", "/api/health", true, 405, "Method Not Allowed"},
+        {"GET", "/api/deals/d-nowhere/files", true, 404, "Deal not found"},
+        {"GET", "/api/deals/d-northwind/echo", false, 401, "Not authenticated"},
+        {"DELETE", "/api/deals/d-northwind/echo", true, 405, "Method Not Allowed"},
+    };
+    for (const Case &c : cases) {
+        const Answer a = send(c.method, c.path, c.withToken ? token() : QByteArray());
+        EXPECT_EQ(a.status, c.status) << c.method << ' ' << c.path;
+        EXPECT_EQ(a.json()["detail"].toString(), c.detail) << c.method << ' ' << c.path;
+    }
+    const Answer echoed = send("GET", "/api/deals/d-northwind/echo", token());
+    EXPECT_EQ(echoed.status, 200);
+    EXPECT_EQ(echoed.body, "\"d-northwind/u-analyst-1\"");
 }
 
 TEST_F(StandinServerTest, QueuedAnswersComeInOrderThenTheStandingAnswerThenTheRoute)
@@ -243,7 +252,7 @@ TEST_F(StandinServerTest, StreamedChunksArriveOneByOneAndAClientCloseIsReported)
     EXPECT_FALSE(first.contains("Content-Length"));
     EXPECT_TRUE(first.contains("Content-Type: text/event-stream\r\n"));
     socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(closed.first(), "/stream");
 
     // Short pauses: every chunk arrives, then the server ends the body by closing.
@@ -279,11 +288,11 @@ TEST_F(StandinServerTest, LyingLengthsAndDroppedConnections)
     QList<QByteArray> closed;
     QObject::connect(&server, &StandinServer::connectionClosed, [&](const QByteArray &path) { closed.append(path); });
     QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(server.baseUrl().toString() + "/never")));
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/never").isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !server.requestsTo("/never").isEmpty(); }));
     EXPECT_FALSE(reply->isFinished());
     reply->abort();
     reply->deleteLater();
-    ASSERT_TRUE(waitUntil([&] { return closed.contains("/never"); }));
+    ASSERT_TRUE(spinUntil([&] { return closed.contains("/never"); }));
 }
 
 TEST_F(StandinServerTest, ConversationStreamNeedsTheStreamTokenAndKeepsItsLineEndings)
@@ -358,10 +367,10 @@ TEST_F(StandinServerTest, WebSocketEchoesTextAndBinary)
     QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString &t) { texts.append(t); });
     QObject::connect(&ws, &QWebSocket::binaryMessageReceived, [&](const QByteArray &b) { binaries.append(b); });
     ws.open(server.webSocketUrl());
-    ASSERT_TRUE(waitUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(spinUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
     ws.sendTextMessage(QStringLiteral("ping €"));
     ws.sendBinaryMessage(QByteArray("\x00\x01\x02", 3));
-    ASSERT_TRUE(waitUntil([&] { return texts.size() == 1 && binaries.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return texts.size() == 1 && binaries.size() == 1; }));
     EXPECT_EQ(texts.first(), QStringLiteral("ping €"));
     EXPECT_EQ(binaries.first(), QByteArray("\x00\x01\x02", 3));
 }

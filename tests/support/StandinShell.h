@@ -7,6 +7,7 @@
 
 #include "MarviskKit/Session/AuthService.h"
 #include "MarviskKit/Transport/APIClient.h"
+#include "MarviskMac/App/PerDealRegistry.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
@@ -36,6 +37,7 @@ struct StandinShell
     {
         auto environment = MacAppEnvironment::local(server.baseUrl().toString());
         app = std::make_unique<MacAppModel>(*environment, api, authService, nullptr, defaults);
+        registerStandardPerDealModels(*app);
         return *app;
     }
 

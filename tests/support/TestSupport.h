@@ -2,7 +2,10 @@
 // Helpers shared by every test executable.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 #include <qcorotask.h>
 
 #include <exception>
@@ -52,6 +55,20 @@ inline void run(QCoro::Task<void> &&task)
     QCoro::waitFor(detail::capture(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
+}
+
+// Runs the event loop until `done()` holds (the stand-in server, threads and child
+// processes answer inside it). The bound only keeps a broken test from hanging; no result
+// depends on it.
+template <typename Done> bool spinUntil(Done &&done, int boundMs = 10000)
+{
+    const QDeadlineTimer bound(boundMs);
+    while (!done() && !bound.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
 }
 
 // Reads a file of the source tree's examples/ folder.

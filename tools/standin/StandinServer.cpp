@@ -3,11 +3,7 @@
 #include "standin/HttpRequestReader.h"
 
 #include <QHostAddress>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -53,71 +49,6 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayVi
     });
 }
 
-QByteArray base64Url(const QByteArray &bytes)
-{
-    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray compact(const QJsonArray &array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-// "/api/deals/d1/files" → {"api", "deals", "d1", "files"}, each segment percent-decoded.
-QStringList segmentsOf(const QByteArray &rawPath)
-{
-    QStringList out;
-    const QList<QByteArray> raw = rawPath.split('/');
-    for (qsizetype i = 1; i < raw.size(); ++i)
-        out.append(QString::fromUtf8(QByteArray::fromPercentEncoding(raw[i])));
-    return out;
-}
-
-// Matches segments against "api/deals/*/files"; "*" takes one non-empty segment.
-bool matchPattern(const QStringList &segments, const char *pattern, QStringList *captures)
-{
-    const QStringList parts = QString::fromLatin1(pattern).split(QLatin1Char('/'));
-    if (parts.size() != segments.size())
-        return false;
-    QStringList found;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts[i] == QLatin1String("*")) {
-            if (segments[i].isEmpty())
-                return false;
-            found.append(segments[i]);
-        } else if (parts[i] != segments[i]) {
-            return false;
-        }
-    }
-    *captures = found;
-    return true;
-}
-
-// Content-Disposition for a download: a plain ASCII fallback name and the exact UTF-8 name.
-QByteArray attachmentDisposition(const QString &name)
-{
-    QByteArray plain;
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        plain += (u < 0x20 || u >= 0x7f || u == '"' || u == '\\') ? '_' : char(u);
-    }
-    return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + name.toUtf8().toPercentEncoding();
-}
-
-std::optional<qint64> nonNegativeInteger(const QByteArray &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
@@ -131,7 +62,7 @@ ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
 
 ScriptedResponse ScriptedResponse::error(int status, const QString &detail)
 {
-    return json(status, compact(QJsonObject{{QStringLiteral("detail"), detail}}));
+    return json(status, compactJson(QJsonObject{{QStringLiteral("detail"), detail}}));
 }
 
 ScriptedResponse ScriptedResponse::eventStream(const QList<QByteArray> &lines, const QByteArray &ending,
@@ -161,11 +92,8 @@ StandinServer::StandinServer(QObject *parent)
     , m_webSockets(new QWebSocketServer(QStringLiteral("marvisk-standin"), QWebSocketServer::NonSecureMode, this))
     , m_workspace(SampleWorkspace::standard())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_routes(standardRoutes())
 {
-    for (int i = 0; i < 4; ++i) {
-        const quint64 word = QRandomGenerator::system()->generate64();
-        m_secret.append(reinterpret_cast<const char *>(&word), sizeof word);
-    }
     connect(m_server, &QTcpServer::newConnection, this, &StandinServer::onNewConnection);
     connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket *ws = m_webSockets->nextPendingConnection()) {
@@ -458,52 +386,19 @@ void StandinServer::closeConnection(const std::shared_ptr<Connection> &c, bool a
 
 // ---- tokens ----
 
-QString StandinServer::signToken(const QString &userId, const QDateTime &expiresAt, const QByteArray &scope) const
-{
-    const QByteArray header = base64Url(compact(QJsonObject{{QStringLiteral("alg"), QStringLiteral("HS256")},
-                                                            {QStringLiteral("typ"), QStringLiteral("JWT")}}));
-    const QByteArray payload = base64Url(compact(QJsonObject{
-        {QStringLiteral("sub"), userId},
-        {QStringLiteral("exp"), expiresAt.toSecsSinceEpoch()},
-        {QStringLiteral("iat"), now().toSecsSinceEpoch()},
-        {QStringLiteral("scope"), QString::fromLatin1(scope)}}));
-    const QByteArray signingInput = header + '.' + payload;
-    const QByteArray signature =
-        QMessageAuthenticationCode::hash(signingInput, m_secret, QCryptographicHash::Sha256);
-    return QString::fromLatin1(signingInput + '.' + base64Url(signature));
-}
-
 QString StandinServer::issueToken(const QString &userId, const QDateTime &expiresAt) const
 {
-    return signToken(userId, expiresAt, "access");
+    return m_tokens.sign(userId, expiresAt, now(), "access");
 }
 
 QString StandinServer::issueStreamToken(const QString &userId, const QDateTime &expiresAt) const
 {
-    return signToken(userId, expiresAt, "sse");
+    return m_tokens.sign(userId, expiresAt, now(), "sse");
 }
 
 std::optional<QString> StandinServer::verifyToken(const QByteArray &token, const QByteArray &scope) const
 {
-    const QList<QByteArray> parts = token.split('.');
-    if (parts.size() != 3)
-        return std::nullopt;
-    const QByteArray expected = base64Url(
-        QMessageAuthenticationCode::hash(parts[0] + '.' + parts[1], m_secret, QCryptographicHash::Sha256));
-    if (expected != parts[2])
-        return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        parts[1], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QJsonObject payload = QJsonDocument::fromJson(*decoded).object();
-    if (!payload.value(QStringLiteral("exp")).isDouble() ||
-        payload.value(QStringLiteral("scope")).toString() != QString::fromLatin1(scope))
-        return std::nullopt;
-    // Expired only once the stated second has passed: "exp" equal to now is still valid.
-    if (qint64(payload.value(QStringLiteral("exp")).toDouble()) < now().toSecsSinceEpoch())
-        return std::nullopt;
-    return payload.value(QStringLiteral("sub")).toString();
+    return m_tokens.verify(token, scope, now());
 }
 
 std::optional<QString> StandinServer::bearerUser(const RecordedRequest &request, ScriptedResponse *refusal) const
@@ -531,216 +426,43 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     if (auto scripted = takeScript(request))
         return *scripted;
 
-    const QStringList segments = segmentsOf(request.rawPath);
-    QStringList args;
-    const auto route = [&](const char *method, const char *pattern) {
-        return request.method == method && matchPattern(segments, pattern, &args);
-    };
-    const auto dealRoute = [&](const char *method, const char *pattern) {
-        return route(method, pattern) && !args.isEmpty();
-    };
-
-    if (route("GET", "api/health"))
-        return ScriptedResponse::json(200, R"({"status":"ok"})");
-    if (route("POST", "api/auth/login-hybrid"))
-        return login(request);
-
-    static const char *const kKnown[] = {
-        "api/auth/me-hybrid", "api/auth/sse-token", "api/deals/", "api/deals/*", "api/adk/conversations/*",
-        "api/sse/conversation/*", "api/deals/*/files/upload-multiple", "api/deals/*/files",
-        "api/deals/*/files/*/download", "api/deals/*/team/work-items", "api/health", "api/auth/login-hybrid"};
     bool known = false;
-    for (const char *pattern : kKnown)
-        known = known || matchPattern(segments, pattern, &args);
+    const auto match = m_routes.find(request.method, pathSegments(request.rawPath), &known);
     if (!known)
         return ScriptedResponse::error(404, QStringLiteral("Not Found"));
+    if (match && (match->route->access == RouteAccess::open || match->route->access == RouteAccess::ownToken))
+        return match->route->handler(RouteCall{*this, request, match->args, QString(), nullptr});
 
-    // The event stream is authorised by its query token, every other route by the bearer header.
-    if (route("GET", "api/sse/conversation/*"))
-        return conversationStream(request);
-
+    // A known path with the wrong method is still checked for credentials first.
     ScriptedResponse refusal;
     const auto user = bearerUser(request, &refusal);
     if (!user)
         return refusal;
-
-    if (route("GET", "api/auth/me-hybrid"))
-        return ScriptedResponse::json(200, compact(m_workspace.userById(*user)->toJson()));
-    if (route("GET", "api/auth/sse-token")) {
-        const QDateTime expires = now().addSecs(m_workspace.streamTokenLifetime.count());
-        return ScriptedResponse::json(
-            200, compact(QJsonObject{{QStringLiteral("token"), issueStreamToken(*user, expires)},
-                                     {QStringLiteral("expires_in"), qint64(m_workspace.streamTokenLifetime.count())}}));
-    }
-    if (route("GET", "api/deals/"))
-        return deals();
-
-    const bool dealScoped = dealRoute("GET", "api/deals/*") || dealRoute("GET", "api/adk/conversations/*") ||
-                            dealRoute("POST", "api/deals/*/files/upload-multiple") ||
-                            dealRoute("GET", "api/deals/*/files") || dealRoute("GET", "api/deals/*/files/*/download") ||
-                            dealRoute("GET", "api/deals/*/team/work-items");
-    if (!dealScoped)
+    if (!match)
         return ScriptedResponse::error(405, QStringLiteral("Method Not Allowed"));
-    const QString dealId = args.first();
-    const SampleDeal *deal = m_workspace.deal(dealId);
-    if (!deal)
-        return ScriptedResponse::error(404, QStringLiteral("Deal not found"));
 
-    if (route("GET", "api/deals/*"))
-        return ScriptedResponse::json(200, compact(deal->toJson(m_workspace.filesOf(dealId).size())));
-    if (route("GET", "api/adk/conversations/*"))
-        return conversations(dealId, request);
-    if (route("POST", "api/deals/*/files/upload-multiple"))
-        return upload(dealId, request);
-    if (route("GET", "api/deals/*/files"))
-        return files(dealId);
-    if (route("GET", "api/deals/*/files/*/download"))
-        return download(dealId, args.value(1));
-    return workItems(dealId, request);
-}
-
-ScriptedResponse StandinServer::login(const RecordedRequest &request)
-{
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    const QJsonValue email = body.value(QStringLiteral("email"));
-    const QJsonValue password = body.value(QStringLiteral("password"));
-    if (!email.isString() || !password.isString())
-        return ScriptedResponse::error(422, QStringLiteral("Email and password are required."));
-    const SampleUser *user = m_workspace.userByEmail(email.toString());
-    if (!user || user->password != password.toString())
-        return ScriptedResponse::error(401, QStringLiteral("Incorrect email or password"));
-    if (!user->isActive)
-        return ScriptedResponse::error(403, QStringLiteral("This account is disabled."));
-    const QDateTime expires = now().addSecs(m_workspace.tokenLifetime.count());
-    const QJsonObject token{{QStringLiteral("access_token"), issueToken(user->id, expires)},
-                            {QStringLiteral("token_type"), QStringLiteral("bearer")}};
-    return ScriptedResponse::json(200, compact(QJsonObject{{QStringLiteral("token"), token},
-                                                           {QStringLiteral("user"), user->toJson()}}));
-}
-
-ScriptedResponse StandinServer::deals() const
-{
-    QJsonArray out;
-    for (const SampleDeal &d : m_workspace.deals)
-        out.append(d.toJson(m_workspace.filesOf(d.id).size()));
-    return ScriptedResponse::json(200, compact(out));
-}
-
-ScriptedResponse StandinServer::conversations(const QString &dealId, const RecordedRequest &request) const
-{
-    const QList<SampleConversation> all = m_workspace.conversationsOf(dealId);
-    qint64 offset = 0;
-    qint64 limit = all.size();
-    if (request.hasQueryItem("limit")) {
-        const auto value = nonNegativeInteger(request.queryItem("limit"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("limit must be a non-negative integer"));
-        limit = *value;
+    RouteCall call{*this, request, match->args, *user, nullptr};
+    if (match->route->access == RouteAccess::deal) {
+        call.deal = m_workspace.deal(call.args.value(0));
+        if (!call.deal)
+            return ScriptedResponse::error(404, QStringLiteral("Deal not found"));
     }
-    if (request.hasQueryItem("offset")) {
-        const auto value = nonNegativeInteger(request.queryItem("offset"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("offset must be a non-negative integer"));
-        offset = *value;
-    }
-    QJsonArray out;
-    for (qint64 i = offset; i < all.size() && i - offset < limit; ++i)
-        out.append(all[i].toJson());
-    return ScriptedResponse::json(200, compact(out));
+    return match->route->handler(call);
 }
 
-ScriptedResponse StandinServer::conversationStream(const RecordedRequest &request) const
+RouteTable &StandinServer::routes()
 {
-    if (!request.hasQueryItem("token"))
-        return ScriptedResponse::error(401, QStringLiteral("Missing stream token"));
-    const auto user = verifyToken(request.queryItem("token"), "sse");
-    if (!user || !m_workspace.userById(*user))
-        return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
-    return ScriptedResponse::eventStream(m_workspace.sseLines, m_workspace.sseLineEnding,
-                                         m_workspace.sseLineInterval);
+    return m_routes;
 }
 
-ScriptedResponse StandinServer::upload(const QString &dealId, const RecordedRequest &request)
+void StandinServer::recordUpload(RecordedUpload upload)
 {
-    const auto boundary = MultipartParser::boundaryOf(request.header("Content-Type"));
-    if (!boundary)
-        return ScriptedResponse::error(400, QStringLiteral("Expected a multipart/form-data body"));
-    QString problem;
-    const auto parts = MultipartParser::parse(request.body, *boundary, &problem);
-    if (!parts)
-        return ScriptedResponse::error(400, QStringLiteral("Malformed multipart body: %1").arg(problem));
-    RecordedUpload recorded{dealId, *boundary, *parts};
-    m_uploads.append(recorded);
-
-    const QList<UploadPart> uploaded = recorded.files();
-    if (uploaded.isEmpty())
-        return ScriptedResponse::error(400, QStringLiteral("No files were uploaded"));
-    QJsonArray names;
-    for (const UploadPart &part : uploaded) {
-        SampleFile file;
-        file.id = QStringLiteral("f-upload-%1").arg(++m_uploadCounter);
-        file.dealId = dealId;
-        file.name = *part.filename;
-        file.contentType = part.contentType.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                      : QString::fromUtf8(part.contentType);
-        file.data = part.data;
-        file.uploadedAt = now();
-        file.isProcessed = false;
-        file.processingStatus = QStringLiteral("processing");
-        file.extractionStatus = QStringLiteral("pending");
-        file.chunkingStatus = QStringLiteral("pending");
-        file.ragStatus = QStringLiteral("pending");
-        file.ingestPipelineStatus = QStringLiteral("queued");
-        m_workspace.files.append(file);
-        names.append(QJsonValue(QJsonObject{{QStringLiteral("filename"), file.name}}));
-    }
-    return ScriptedResponse::json(
-        200, compact(QJsonObject{{QStringLiteral("success"), true},
-                                 {QStringLiteral("message"),
-                                  QStringLiteral("%1 file(s) uploaded").arg(uploaded.size())},
-                                 {QStringLiteral("uploaded_files"), names},
-                                 {QStringLiteral("errors"), QJsonArray()}}));
+    m_uploads.append(std::move(upload));
 }
 
-ScriptedResponse StandinServer::files(const QString &dealId) const
+int StandinServer::nextUploadNumber()
 {
-    QJsonArray out;
-    qint64 totalSize = 0;
-    const QList<SampleFile> list = m_workspace.filesOf(dealId);
-    for (const SampleFile &f : list) {
-        out.append(f.toJson());
-        totalSize += f.data.size();
-    }
-    return ScriptedResponse::json(200, compact(QJsonObject{{QStringLiteral("total_count"), qint64(list.size())},
-                                                           {QStringLiteral("total_size"), totalSize},
-                                                           {QStringLiteral("files"), out}}));
-}
-
-ScriptedResponse StandinServer::download(const QString &dealId, const QString &fileId) const
-{
-    const SampleFile *file = m_workspace.file(dealId, fileId);
-    if (!file)
-        return ScriptedResponse::error(404, QStringLiteral("File not found"));
-    ScriptedResponse r;
-    r.headers = {{"Content-Type", file->contentType.toUtf8()},
-                 {"Content-Disposition", attachmentDisposition(file->name)}};
-    r.body = file->data;
-    return r;
-}
-
-ScriptedResponse StandinServer::workItems(const QString &dealId, const RecordedRequest &request) const
-{
-    if (!request.hasQueryItem("kind"))
-        return ScriptedResponse::error(422, QStringLiteral("kind is required"));
-    const QString kind = QString::fromUtf8(request.queryItem("kind"));
-    const bool byStatus = request.hasQueryItem("status");
-    const QString status = QString::fromUtf8(request.queryItem("status"));
-    QJsonArray out;
-    for (const SampleWorkItem &item : m_workspace.workItems) {
-        if (item.dealId == dealId && item.kind == kind && (!byStatus || status.isEmpty() || item.status == status))
-            out.append(item.toJson());
-    }
-    return ScriptedResponse::json(200, compact(out));
+    return ++m_uploadCounter;
 }
 
 } // namespace mvk::standin

@@ -2,8 +2,10 @@
 // The local stand-in workspace server: HTTP/1.1 on 127.0.0.1 over QTcpServer, so tests can
 // script answers per route (status, body, delays, streamed chunks, wrong lengths, dropped
 // connections) and assert on every request it received. A WebSocket echo runs beside it.
+#include "standin/JwtSigner.h"
 #include "standin/MultipartParser.h"
 #include "standin/RecordedRequest.h"
+#include "standin/RouteTable.h"
 #include "standin/SampleWorkspace.h"
 
 #include <QDateTime>
@@ -77,8 +79,16 @@ public:
     QDateTime now() const;
     QString issueToken(const QString &userId, const QDateTime &expiresAt) const; // JWT-shaped, payload has "sub" and numeric "exp"
     QString issueStreamToken(const QString &userId, const QDateTime &expiresAt) const; // for the event stream only
+    // The token's user when signature, scope and expiry (by the server's clock) hold.
+    std::optional<QString> verifyToken(const QByteArray &token, const QByteArray &scope) const;
     SampleWorkspace &workspace();                      // users (with passwords), deals, conversations, files, sse events — editable by tests
     const SampleWorkspace &workspace() const;
+
+    // The built-in routes (standardRoutes()); a test may add its own entries.
+    RouteTable &routes();
+    // For upload handlers: keeps a parsed upload for uploads(), and numbers the stored files.
+    void recordUpload(RecordedUpload upload);
+    int nextUploadNumber();
 
     // Connections currently open (HTTP only).
     int openConnections() const;
@@ -101,18 +111,7 @@ private:
     void finish(const std::shared_ptr<Connection> &c);
     void closeConnection(const std::shared_ptr<Connection> &c, bool abruptly);
 
-    // Built-in routes.
     std::optional<QString> bearerUser(const RecordedRequest &request, ScriptedResponse *refusal) const;
-    std::optional<QString> verifyToken(const QByteArray &token, const QByteArray &scope) const;
-    QString signToken(const QString &userId, const QDateTime &expiresAt, const QByteArray &scope) const;
-    ScriptedResponse login(const RecordedRequest &request);
-    ScriptedResponse deals() const;
-    ScriptedResponse conversations(const QString &dealId, const RecordedRequest &request) const;
-    ScriptedResponse conversationStream(const RecordedRequest &request) const;
-    ScriptedResponse upload(const QString &dealId, const RecordedRequest &request);
-    ScriptedResponse files(const QString &dealId) const;
-    ScriptedResponse download(const QString &dealId, const QString &fileId) const;
-    ScriptedResponse workItems(const QString &dealId, const RecordedRequest &request) const;
 
     QTcpServer *m_server = nullptr;
     QWebSocketServer *m_webSockets = nullptr;
@@ -128,7 +127,8 @@ private:
     QList<RecordedUpload> m_uploads;
     SampleWorkspace m_workspace;
     std::function<QDateTime()> m_clock;
-    QByteArray m_secret;
+    JwtSigner m_tokens;
+    RouteTable m_routes;
     int m_uploadCounter = 0;
 };
 

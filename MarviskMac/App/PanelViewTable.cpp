@@ -1,0 +1,39 @@
+#include "MarviskMac/App/PanelViewTable.h"
+
+#include "MarviskMac/Workspace/WorkspaceView.h"
+
+namespace mvk {
+
+void PanelViewTable::add(PanelView panel, Factory factory)
+{
+    m_factories.insert(panel, std::move(factory));
+}
+
+QWidget *PanelViewTable::make(PanelView panel, MacAppModel &app, const QString &dealId) const
+{
+    const auto found = m_factories.constFind(panel);
+    return found == m_factories.cend() ? nullptr : (*found)(app, dealId);
+}
+
+void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
+{
+    // The workspace keeps the factories; they hold copies of the table's entries.
+    const PanelViewTable table = *this;
+    MacAppModel *model = &app;
+    workspace.setColumnPanelFactory([table, model](PanelView panel, const QString &dealId) {
+        QWidget *view = table.make(panel, *model, dealId);
+        return view ? view : WorkspaceView::placeholderPanel(panel);
+    });
+    workspace.setReadingPanelFactory([table, model](PanelView panel, const QString &dealId) {
+        return table.make(panel, *model, dealId);
+    });
+}
+
+PanelViewTable standardPanelViews()
+{
+    PanelViewTable table;
+    // placeholder: each panel's issue adds its view here.
+    return table;
+}
+
+} // namespace mvk

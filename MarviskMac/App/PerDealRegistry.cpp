@@ -1,0 +1,31 @@
+#include "MarviskMac/App/PerDealRegistry.h"
+
+#include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+
+namespace mvk {
+
+// Each row gets one line here when its area lands, of the form
+//     app.setPerDealFactory(PerDealRow::gates, [](MacAppModel &a, const QString &id) {
+//         return new GateBoardModel(id, a.apiClient(), a.auth());
+//     });
+// What a new model is given per row:
+// - conversations: deal id, API client, SSE client, auth, the pending-turn store; then
+//   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
+//   QPointer to each (placeholder: lands with the conversation engine);
+// - conversationLists: deal id, API client, auth;
+// - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
+// - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
+//   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
+// - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
+//   client, auth (placeholders: their panels' issues);
+// - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
+//   valuation issue, which also brings the valuation load and its failure texts).
+void registerStandardPerDealModels(MacAppModel &app)
+{
+    app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
+        return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
+}
+
+} // namespace mvk

@@ -1,0 +1,342 @@
+#include "fixtures/ShellFixture.h"
+#include "mac/ShellUiTestSupport.h"
+#include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Shell/ApprovalsModelBase.h"
+#include "MarviskMac/Shell/ConversationModelBase.h"
+#include "MarviskMac/Shell/ObservedValue.h"
+#include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/MarviskCommands.h"
+#include "MarviskMac/Shell/NavigationHistory.h"
+#include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Workspace/AccountFooter.h"
+#include "MarviskMac/Workspace/ConversationMenu.h"
+#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Workspace/SidebarListModel.h"
+#include "MarviskMac/Workspace/SidebarView.h"
+#include "MarviskMac/Workspace/TopBar.h"
+#include "MarviskMac/Workspace/WindowNavButtons.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+
+namespace mvk {
+namespace {
+
+using Kind = SidebarItem::Kind;
+using standin::ScriptedResponse;
+
+// Stand-ins for the conversation and approvals models of later areas: only the observed
+// values the window reads, written the way every model writes them.
+class StubConversation : public ConversationModelBase
+{
+    Q_OBJECT
+public:
+    using ConversationModelBase::ConversationModelBase;
+    std::optional<QString> sessionId() const override { return std::nullopt; }
+    bool hasLoadedHistory() const override { return true; }
+    bool isSending() const override { return m_sending; }
+    std::optional<QString> firstQuestionTitle() const override { return m_title; }
+    void requestComposerFocus() override {}
+    void startNewConversation() override {}
+    QCoro::Task<void> openConversation(QString) override { co_return; }
+    void setOnTurnSettled(std::function<void()>) override {}
+    void resetForSessionEnd() override {}
+
+    void setTitle(QString title) { assignObserved(this, m_title, std::optional<QString>(std::move(title)),
+                                                  &ConversationModelBase::firstQuestionTitleChanged); }
+    void setSending(bool sending) { assignObserved(this, m_sending, sending, &ConversationModelBase::isSendingChanged); }
+
+private:
+    std::optional<QString> m_title;
+    bool m_sending = false;
+};
+
+class StubApprovals : public ApprovalsModelBase
+{
+    Q_OBJECT
+public:
+    using ApprovalsModelBase::ApprovalsModelBase;
+    bool hasPendingItems() const override { return m_pending; }
+    void resetForSessionEnd() override {}
+    void setPending(bool pending) { assignObserved(this, m_pending, pending, &ApprovalsModelBase::hasPendingItemsChanged); }
+
+private:
+    bool m_pending = false;
+};
+
+struct SidebarFixture : test::ShellFixture
+{
+    std::unique_ptr<SidebarView> sidebar;
+    QStringList opened;
+
+    SidebarFixture()
+    {
+        makeApp();
+        storeValidToken();
+    }
+    void show()
+    {
+        sidebar = std::make_unique<SidebarView>(app.get(), [this](const QString &id) { opened.append(id); });
+        sidebar->resize(SidebarView::kWidth, 2000);
+        sidebar->show();
+        QCoreApplication::processEvents();
+    }
+    QList<Kind> kinds() const
+    {
+        QList<Kind> out;
+        for (const SidebarItem &item : sidebar->rows()->items())
+            out.append(item.kind);
+        return out;
+    }
+    int rowOf(Kind kind, const QString &dealId) const
+    {
+        const auto &items = sidebar->rows()->items();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i].kind == kind && items[i].dealId == dealId)
+                return int(i);
+        return -1;
+    }
+    ConversationListModel *list(const QString &dealId)
+    {
+        return qobject_cast<ConversationListModel *>(app->conversationListModel(dealId));
+    }
+};
+
+TEST(SidebarView, EmptyAndLoadingStates)
+{
+    SidebarFixture f;
+    f.server.setResponse("GET", QStringLiteral("/api/deals/"), ScriptedResponse::json(200, "[]"));
+    f.show();
+    EXPECT_FALSE(f.sidebar->listSpinner()->isVisible());
+    EXPECT_FALSE(f.sidebar->emptyLabel()->isVisible());
+
+    test::run(f.app->auth()->restoreSession());
+    QCoro::Task<void> load = f.app->deals()->loadDeals();
+    EXPECT_TRUE(f.sidebar->listSpinner()->isVisible());
+    EXPECT_FALSE(f.sidebar->emptyLabel()->isVisible());
+    test::run(std::move(load));
+    EXPECT_FALSE(f.sidebar->listSpinner()->isVisible());
+    EXPECT_TRUE(f.sidebar->emptyLabel()->isVisible());
+    EXPECT_EQ(f.sidebar->emptyLabel()->text(), "No deals yet");
+    EXPECT_FALSE(f.sidebar->newConversationRow()->isEnabled());
+    EXPECT_TRUE(f.sidebar->rows()->items().isEmpty());
+
+    // The footer names the environment and, without a user, the sign-in state.
+    EXPECT_EQ(f.sidebar->footer()->environmentLine(), "Marvisk \u00B7 Local");
+    EXPECT_EQ(f.sidebar->footer()->shownName(), "Signed in");
+    EXPECT_EQ(f.sidebar->footer()->initial(), "\u00B7");
+    EXPECT_EQ(f.sidebar->footer()->environmentLabel()->palette().color(QPalette::WindowText),
+              MacTheme::instance().color(ThemeColor::textMuted));
+
+    // The centre column says so too, its title at 24 against the panel headings' 18.
+    NoDealView noDeal(f.app.get());
+    EXPECT_EQ(noDeal.content(), NoDealView::Content::noDeals);
+    const auto *title = noDeal.findChild<QLabel *>(QStringLiteral("no-deal-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "No deals yet");
+    EXPECT_DOUBLE_EQ(title->font().pointSizeF(), MacTheme::font(ThemeFont::serifHeading).pointSizeF() * 24 / 18);
+}
+
+TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabled)
+{
+    SidebarFixture f;
+    test::run(f.app->start());
+    const QString northwind = QStringLiteral("d-northwind"); // 57 conversations
+    ASSERT_EQ(f.app->deals()->selectedDealID(), northwind);
+    f.show();
+    ASSERT_TRUE(test::spinUntil([&] { return f.list(northwind)->hasLoaded(); }));
+    EXPECT_TRUE(f.sidebar->newConversationRow()->isEnabled());
+
+    const int more = f.rowOf(Kind::showMore, northwind);
+    ASSERT_GT(more, 0);
+    EXPECT_EQ(more, 1 + 50);
+    EXPECT_EQ(f.sidebar->rows()->item(more)->title, "Show more");
+    EXPECT_EQ(f.sidebar->rows()->data(f.sidebar->rows()->index(more), SidebarListModel::IdentifierRole),
+              QStringLiteral("conversations-more-") + northwind);
+    // Folded deals are never asked for their conversations.
+    EXPECT_EQ(f.server.requestsTo(QStringLiteral("/api/adk/conversations/d-harbor")).size(), 0);
+
+    f.sidebar->activateRow(more, false);
+    ASSERT_TRUE(f.list(northwind)->isLoading());
+    const SidebarItem *loading = f.sidebar->rows()->item(f.rowOf(Kind::showMore, northwind));
+    EXPECT_EQ(loading->title, "Loading\u2026");
+    EXPECT_FALSE(loading->isEnabled);
+    f.sidebar->activateRow(f.rowOf(Kind::showMore, northwind), false); // disabled: nothing more
+    ASSERT_TRUE(test::spinUntil([&] { return !f.list(northwind)->isLoading(); }));
+    EXPECT_EQ(f.rowOf(Kind::showMore, northwind), -1);
+    EXPECT_EQ(f.list(northwind)->conversations().size(), 57);
+    EXPECT_EQ(f.server.requestsTo(QStringLiteral("/api/adk/conversations/d-northwind")).size(), 2);
+}
+
+// The teardown resets the lists while the deals are still shown: the sidebar must not
+// restart a first load that can only meet the 401 (it would restart it again on its failure).
+TEST(SidebarView, SigningOutWithAnUnfoldedDealOnScreenStartsNoLoad)
+{
+    SidebarFixture f;
+    test::run(f.app->start());
+    const QString northwind = QStringLiteral("d-northwind");
+    f.show();
+    ASSERT_TRUE(test::spinUntil([&] { return f.list(northwind)->hasLoaded(); }));
+    const QString path = QStringLiteral("/api/adk/conversations/d-northwind");
+    const qsizetype asked = f.server.requestsTo(path).size();
+
+    f.app->auth()->signOut();
+    EXPECT_EQ(f.app->auth()->state().kind(), AuthModel::State::Kind::signedOut);
+    EXPECT_TRUE(f.app->deals()->deals().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.server.requestsTo(path).size(), asked);
+}
+
+TEST(SidebarView, FoldingAndChoosingDeals)
+{
+    SidebarFixture f;
+    test::run(f.app->start());
+    f.show();
+    const QString northwind = QStringLiteral("d-northwind");
+    const QString harbor = QStringLiteral("d-harbor");
+    ASSERT_TRUE(test::spinUntil([&] { return f.list(northwind)->hasLoaded(); }));
+    const int entries = int(f.app->navigation()->entries().size());
+
+    // The fold toggle folds; a click on the selected deal's name unfolds again.
+    f.sidebar->activateRow(f.rowOf(Kind::dealHeader, northwind), true);
+    EXPECT_FALSE(f.app->isExpanded(northwind));
+    EXPECT_EQ(f.kinds(), QList<Kind>(6, Kind::dealHeader));
+    f.sidebar->activateRow(f.rowOf(Kind::dealHeader, northwind), false);
+    EXPECT_TRUE(f.app->isExpanded(northwind));
+    EXPECT_EQ(f.app->deals()->selectedDealID(), northwind);
+    EXPECT_EQ(f.app->navigation()->entries().size(), entries);
+    // Loaded once: unfolding again does not reload.
+    EXPECT_EQ(f.server.requestsTo(QStringLiteral("/api/adk/conversations/d-northwind")).size(), 1);
+
+    // Another deal is selected, unfolded and recorded once.
+    f.sidebar->activateRow(f.rowOf(Kind::dealHeader, harbor), false);
+    EXPECT_EQ(f.app->deals()->selectedDealID(), harbor);
+    EXPECT_TRUE(f.app->isExpanded(harbor));
+    EXPECT_EQ(f.app->navigation()->entries().size(), entries + 1);
+    ASSERT_TRUE(test::spinUntil([&] { return f.list(harbor)->hasLoaded(); }));
+    EXPECT_EQ(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, harbor))->isSelected, true);
+
+    // The fold toggle's tooltip names the deal; the local-underwriting row opens its window.
+    f.sidebar->underwritingRow()->click();
+    EXPECT_EQ(f.opened, QStringList{kUnderwritingWindowId});
+}
+
+TEST(SidebarView, RowsTopBarAndMenuFollowTheConversationAndApprovalsModelsTypedValues)
+{
+    SidebarFixture f;
+    f.app->setPerDealFactory(PerDealRow::conversations, [](MacAppModel &, const QString &id) {
+        return new StubConversation(id);
+    });
+    f.app->setPerDealFactory(PerDealRow::approvals, [](MacAppModel &, const QString &id) {
+        return new StubApprovals(id);
+    });
+    test::run(f.app->start());
+    f.show();
+    TopBar bar(f.app.get());
+    bar.resize(1000, TopBar::kHeight);
+    bar.show();
+    const QString northwind = QStringLiteral("d-northwind");
+    auto *conversation = qobject_cast<StubConversation *>(f.app->conversationModel(northwind));
+    ASSERT_TRUE(conversation);
+    const auto unsaved = [&] { return f.sidebar->rows()->item(f.rowOf(Kind::unsavedConversation, northwind)); };
+    ASSERT_TRUE(unsaved());
+    EXPECT_EQ(unsaved()->title, "New conversation");
+
+    conversation->setTitle(QStringLiteral("Covenant headroom"));
+    EXPECT_EQ(unsaved()->title, "Covenant headroom");
+    EXPECT_EQ(bar.conversationMenu()->accessibleDescription(), "Covenant headroom");
+    EXPECT_FALSE(unsaved()->isRunning);
+    conversation->setSending(true);
+    EXPECT_TRUE(unsaved()->isRunning);
+
+    // Approvals are followed once some other part of the window has made the model.
+    auto *approvals = qobject_cast<StubApprovals *>(f.app->perDealModel(PerDealRow::approvals, northwind));
+    ASSERT_TRUE(approvals);
+    bar.refresh();
+    f.sidebar->rows()->rebuild();
+    approvals->setPending(true);
+    EXPECT_TRUE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
+    EXPECT_TRUE(bar.panelButton(PanelView::approvals)->showsDot());
+    approvals->setPending(false);
+    EXPECT_FALSE(f.sidebar->rows()->item(f.rowOf(Kind::dealHeader, northwind))->approvalsWaiting);
+    EXPECT_FALSE(bar.panelButton(PanelView::approvals)->showsDot());
+}
+
+TEST(TopBar, NarrowBarDropsTheDealNameAndTooltipsComeFromTheHintHelper)
+{
+    SidebarFixture f;
+    test::run(f.app->start());
+    TopBar bar(f.app.get());
+    bar.resize(1000, TopBar::kHeight);
+    bar.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.showsDealName());
+    EXPECT_EQ(bar.dealNameLabel()->text(), "\u00B7 Project Northwind");
+    // Next to the menu, which keeps its natural width, however wide the bar.
+    EXPECT_EQ(bar.conversationMenu()->width(), bar.conversationMenu()->sizeHint().width());
+    EXPECT_EQ(bar.conversationMenu()->shownTitle(), "New conversation"); // whole at that width
+    EXPECT_EQ(bar.dealNameLabel()->x(), bar.conversationMenu()->geometry().right() + 1 + 8);
+    bar.resize(330, TopBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.showsDealName());
+    EXPECT_TRUE(bar.conversationMenu()->isVisible());
+    EXPECT_EQ(bar.height(), 46);
+
+    // The selected deal's conversations are loaded once by the bar.
+    ASSERT_TRUE(test::spinUntil([&] { return f.app->conversationListModel("d-northwind")->hasLoaded(); }));
+
+    EXPECT_EQ(bar.panelToggle()->toolTip(),
+              tooltipWithShortcut("Show panel", MarviskCommands::shortcut(MenuCommand::togglePanel)));
+    EXPECT_EQ(bar.panelToggle()->accessibleDescription(), "hidden");
+    EXPECT_EQ(bar.panelButton(PanelView::documents)->toolTip(), plainToolTip("Show documents"));
+    bar.panelButton(PanelView::documents)->click();
+    EXPECT_TRUE(bar.panelButton(PanelView::documents)->isOn());
+    EXPECT_EQ(bar.panelButton(PanelView::documents)->toolTip(), plainToolTip("Hide documents"));
+    EXPECT_EQ(bar.panelToggle()->toolTip(),
+              tooltipWithShortcut("Hide panel", MarviskCommands::shortcut(MenuCommand::togglePanel)));
+
+    // With the sidebar shown the navigation buttons are not in the bar; hidden, they are.
+    EXPECT_FALSE(bar.navButtons()->isVisible());
+    f.app->setSidebarVisible(false);
+    EXPECT_TRUE(bar.navButtons()->isVisible());
+    EXPECT_EQ(bar.navButtons()->sidebarToggle()->toolTip(),
+              tooltipWithShortcut("Show sidebar", MarviskCommands::shortcut(MenuCommand::toggleSidebar)));
+    bar.navButtons()->sidebarToggle()->click();
+    EXPECT_TRUE(f.app->isSidebarVisible());
+    EXPECT_FALSE(bar.navButtons()->backButton()->isEnabled());
+    EXPECT_FALSE(bar.navButtons()->forwardButton()->isEnabled());
+}
+
+TEST(ConversationMenu, ListsTheDealsConversationsAsPlainTextThenNewConversation)
+{
+    SidebarFixture f;
+    auto &all = f.server.workspace().conversations;
+    all.clear();
+    const QDateTime base(QDate(2024, 11, 4), QTime(9, 0), Qt::UTC);
+    all.append({"s-1", "d-harbor", base, base, 2, "active", QString(71, QLatin1Char('x')), {}});
+    all.append({"s-2", "d-harbor", base, base.addSecs(-60), 2, "active", "Q&A on\tcovenants <b>", {}});
+    test::run(f.app->start());
+    test::run(f.app->conversationListModel("d-harbor")->refresh());
+    std::unique_ptr<QMenu> menu(ConversationMenu::buildConversationMenu(f.app.get(), "d-harbor"));
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), QString(69, QLatin1Char('x')) + QChar(0x2026));
+    EXPECT_EQ(actions[1]->text(), "Q&&A on covenants <b>");
+    EXPECT_FALSE(actions[0]->isChecked()); // no conversation model shows one
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), "New conversation");
+
+    std::unique_ptr<QMenu> empty(ConversationMenu::buildConversationMenu(f.app.get(), "d-atlas"));
+    ASSERT_EQ(empty->actions().size(), 1);
+    EXPECT_EQ(empty->actions()[0]->text(), "New conversation");
+}
+
+} // namespace
+} // namespace mvk
+
+#include "SidebarViewTest.moc"

@@ -1,0 +1,140 @@
+#include "fixtures/ShellFixture.h"
+#include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/PaletteModel.h"
+#include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Shell/SheetOverlay.h"
+#include "MarviskMac/Workspace/PaletteView.h"
+#include "MarviskMac/Workspace/PanelContainer.h"
+#include "MarviskMac/Workspace/ReadingPane.h"
+#include "MarviskMac/Workspace/SidebarView.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Workspace/WorkspaceView.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace mvk {
+namespace {
+
+struct WorkspaceFixture : test::ShellFixture
+{
+    std::unique_ptr<WorkspaceView> view;
+
+    explicit WorkspaceFixture(bool signedIn = true)
+    {
+        makeApp();
+        if (signedIn) {
+            storeValidToken();
+            test::run(app->start());
+        }
+        view = std::make_unique<WorkspaceView>(app.get(), nullptr, [](const QString &) {});
+        // The reading panels' content comes with their issues; a test panel stands in.
+        view->setReadingPanelFactory([](PanelView v, const QString &) {
+            auto *panel = new QLabel(QStringLiteral("Test panel ") + panelRawValue(v));
+            panel->setObjectName(QStringLiteral("test-reading-panel"));
+            return panel;
+        });
+        view->resize(1180, 760);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    void resize(int width)
+    {
+        view->resize(width, 760);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(WorkspaceView, PlacesTheColumnsByTheWindowWidth)
+{
+    WorkspaceFixture f;
+    PanelModel *panel = f.app->panel();
+    ASSERT_TRUE(f.app->deals()->selectedDeal());
+    EXPECT_EQ(f.view->panelColumn(), nullptr);
+    EXPECT_EQ(f.view->sidebar()->geometry(), QRect(0, 0, 256, 760));
+
+    panel->openPanel(PanelView::overview);
+    ASSERT_NE(f.view->panelContainer(), nullptr);
+    EXPECT_EQ(f.view->currentLayout().panelPlacement, Placement::beside);
+    EXPECT_EQ(f.view->panelColumn()->geometry(), QRect(1180 - 373, 0, 373, 760));
+    EXPECT_EQ(f.view->panelColumn()->graphicsEffect(), nullptr);
+    f.resize(1156);
+    EXPECT_EQ(f.view->currentLayout().panelPlacement, Placement::overlay);
+    EXPECT_NE(f.view->panelColumn()->graphicsEffect(), nullptr);
+
+    // The memo in front at 1,180: the column is hidden, the pane docked at half the room.
+    f.resize(1180);
+    panel->openPanel(PanelView::memo);
+    ASSERT_NE(f.view->readingPane(), nullptr);
+    EXPECT_EQ(f.view->currentLayout().readingPlacement, Placement::beside);
+    EXPECT_DOUBLE_EQ(f.view->readingPane()->width(), 461.5);
+    EXPECT_FALSE(f.view->panelColumn()->isVisible());
+    EXPECT_FALSE(panel->roomForBoth());
+    EXPECT_TRUE(panel->isCurrentCovered());
+    f.resize(1431);
+    EXPECT_TRUE(panel->roomForBoth());
+    EXPECT_TRUE(f.view->panelColumn()->isVisible());
+    EXPECT_EQ(f.view->readingPane()->geometry().right(), 1430); // rightmost when both are docked
+
+    // Another deal closes both and builds new views under its id.
+    f.app->showDeal(QStringLiteral("d-harbor"));
+    EXPECT_EQ(f.view->panelColumn(), nullptr);
+    EXPECT_EQ(f.view->readingPane(), nullptr);
+    panel->openPanel(PanelView::risks);
+    EXPECT_EQ(f.view->panelContainer()->objectName(), "panel-container-d-harbor-risks");
+}
+
+TEST(WorkspaceView, ReadingWidthIsClampedStoredAndReset)
+{
+    WorkspaceFixture f;
+    f.resize(2000);
+    f.app->panel()->openPanel(PanelView::documents);
+    f.app->panel()->openPanel(PanelView::dcf);
+    EXPECT_DOUBLE_EQ(f.view->readingPane()->width(), 685);
+    EXPECT_DOUBLE_EQ(f.view->currentLayout().maxReadingWidth, 989);
+
+    Q_EMIT f.view->readingPane()->resizeRequested(1200);
+    EXPECT_EQ(f.app->readingPaneWidth(), 989.0);
+    EXPECT_DOUBLE_EQ(f.defaults->doubleValue(MacAppModel::kReadingPaneWidthKey), 989);
+    EXPECT_DOUBLE_EQ(f.view->readingPane()->width(), 989);
+    Q_EMIT f.view->readingPane()->resizeRequested(300);
+    EXPECT_EQ(f.app->readingPaneWidth(), 420.0);
+    EXPECT_DOUBLE_EQ(f.defaults->doubleValue(MacAppModel::kReadingPaneWidthKey), 420);
+
+    Q_EMIT f.view->readingPane()->resetWidthRequested();
+    EXPECT_FALSE(f.app->readingPaneWidth().has_value());
+    EXPECT_FALSE(f.defaults->contains(MacAppModel::kReadingPaneWidthKey));
+    EXPECT_DOUBLE_EQ(f.view->readingPane()->width(), 685);
+
+    // Closing the pane keeps the column.
+    f.view->readingPane()->closeButton()->click();
+    EXPECT_EQ(f.view->readingPane(), nullptr);
+    EXPECT_EQ(f.app->panel()->current(), PanelView::documents);
+}
+
+TEST(WorkspaceView, DropsOfFilesWhileSignedOutAreRefusedWithANotice)
+{
+    WorkspaceFixture f(false);
+    EXPECT_TRUE(f.view->sheetOverlay()->isPresented());
+    const QList<QUrl> files{QUrl::fromLocalFile("/tmp/a.pdf"), QUrl::fromLocalFile("/tmp/b.pdf")};
+    EXPECT_FALSE(f.view->handleDrop(files));
+    EXPECT_TRUE(f.view->noticeLabel()->isVisible());
+    EXPECT_EQ(f.view->noticeLabel()->text(), kSignInToUploadNotice);
+    EXPECT_FALSE(f.app->panel()->current().has_value());
+}
+
+TEST(WorkspaceView, PaletteOverlayFollowsTheModel)
+{
+    WorkspaceFixture f;
+    EXPECT_FALSE(f.view->sheetOverlay()->isPresented());
+    f.app->openPalette();
+    ASSERT_NE(f.view->paletteView(), nullptr);
+    EXPECT_EQ(f.view->paletteView()->geometry(), f.view->rect());
+    EXPECT_FALSE(f.view->paletteView()->rows().isEmpty());
+    f.app->palette()->dismissPalette();
+    EXPECT_EQ(f.view->paletteView(), nullptr);
+}
+
+} // namespace
+} // namespace mvk

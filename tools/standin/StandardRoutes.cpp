@@ -1,0 +1,17 @@
+#include "standin/RouteTable.h"
+
+namespace mvk::standin {
+
+// One line per area's routes file (its add…Routes function appends that area's entries).
+void addSessionRoutes(RouteTable &table);
+void addDealRoutes(RouteTable &table);
+
+RouteTable standardRoutes()
+{
+    RouteTable table;
+    addSessionRoutes(table);
+    addDealRoutes(table);
+    return table;
+}
+
+} // namespace mvk::standin
