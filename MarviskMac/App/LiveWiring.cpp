@@ -41,7 +41,7 @@ std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, cons
     // placeholder: the file uploader (apiBaseURL, noCacheSession(), 300 s) lands with the documents issue.
     auto app = std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
                                              makeDefaults(environment),
-                                             [](const QUrl &url) { QDesktopServices::openUrl(url); });
+                                             [](const QUrl &url) { return QDesktopServices::openUrl(url); });
     registerStandardPerDealModels(*app);
     return app;
 }

@@ -1,5 +1,6 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
+#include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 
@@ -23,6 +24,10 @@ namespace mvk {
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app)
 {
+    // Not per deal, but built for every root model at the same moment: the one cited-page
+    // model (live service, session expiry, the desktop opener, this run's export root).
+    installCitedPageModel(app);
+
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
     });

@@ -2,6 +2,7 @@
 
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/CitedPageModelBase.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -51,7 +52,7 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     m_palette = new PaletteModel(this);
     m_navigation = new NavigationHistory(this);
     if (!m_fileOpener)
-        m_fileOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_fileOpener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
     const double width = m_defaults->doubleValue(kReadingPaneWidthKey);
     if (width > 0)
@@ -61,20 +62,21 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     // m_defaults) is created here by the conversation engine issue.
     m_auth = new AuthModel(m_authService, this);
     m_deals = new DealsModel(m_apiClient, m_auth, this);
-    // placeholder: the cited-page model is created here by the cited pages issue (its
-    // service over the API client with auth's requireToken, its unauthorised hook calling
-    // m_auth->sessionExpired() through a QPointer, the process-wide export folder).
+    // The cited-page model comes from the App layer (installCitedPageModel, called with the
+    // per-deal registration), since the shell includes no area.
 
     QPointer<MacAppModel> self(this);
-    m_panel->onSourceOpened = [self](const SourceSelection &) {
-        if (!self || !self->m_deals->selectedDeal())
+    m_panel->onSourceOpened = [self](const SourceSelection &selection) {
+        if (!self || !self->m_citedPage)
             return;
-        // placeholder: citedPage->showSelection(selection, deal id) lands with the cited pages issue.
+        const auto deal = self->m_deals->selectedDeal();
+        if (!deal)
+            return;
+        self->m_citedPage->showSelection(selection, deal->id);
     };
     m_panel->onSourceDismissed = [self] {
-        if (!self)
-            return;
-        // placeholder: citedPage->clearSelection() lands with the cited pages issue.
+        if (self && self->m_citedPage)
+            self->m_citedPage->clearSelection();
     };
     m_auth->setOnSessionEnded([self] {
         if (self)
@@ -83,6 +85,16 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
 }
 
 MacAppModel::~MacAppModel() = default;
+
+void MacAppModel::setCitedPageModel(CitedPageModelBase *model)
+{
+    if (model == m_citedPage)
+        return;
+    delete m_citedPage;
+    m_citedPage = model;
+    if (m_citedPage)
+        m_citedPage->setParent(this);
+}
 
 // ---- observed view state ----
 
@@ -202,8 +214,9 @@ void MacAppModel::endSession()
     setExpandedDealIDs({});
     m_navigation->clear();
     m_panel->closePanel();
-    // 20: placeholder: citedPage->removeExports() (selection cleared, file cache emptied,
-    // export folder deleted) lands with the cited pages issue.
+    // 20: the cited page's selection, file cache and this run's exported files.
+    if (m_citedPage)
+        m_citedPage->removeExports();
     // 21: placeholder: pendingTurns.clearAllTurnRecords() lands with the conversation engine
     // (both memory maps, every "mac.pendingTurn." and "mac.abandonedTurns." key).
     // 22.

@@ -25,6 +25,7 @@ namespace mvk {
 class APIClient;
 class AuthModel;
 class AuthService;
+class CitedPageModelBase;
 class ConversationListModelBase;
 class ConversationModelBase;
 class DealsModel;
@@ -44,8 +45,8 @@ class MacAppModel : public QObject
                    isFileImporterPresentedChanged)
     Q_PROPERTY(bool isSidebarVisible READ isSidebarVisible WRITE setSidebarVisible NOTIFY isSidebarVisibleChanged)
 public:
-    // Opens an exported file in its default application.
-    using FileOpener = std::function<void(const QUrl &)>;
+    // Opens an exported file in its default application; false when the desktop refused it.
+    using FileOpener = std::function<bool(const QUrl &)>;
     // Creates a row's model for a deal; the model is parented to the root model.
     using PerDealFactory = std::function<PerDealModel *(MacAppModel &app, const QString &dealId)>;
 
@@ -67,6 +68,10 @@ public:
     PanelModel *panel() const { return m_panel; }
     PaletteModel *palette() const { return m_palette; }
     NavigationHistory *navigation() const { return m_navigation; }
+    // The cited-page model shared by the source panel; null until one is installed.
+    CitedPageModelBase *citedPage() const { return m_citedPage; }
+    // Takes ownership; opened and dismissed sources are handed to it from then on.
+    void setCitedPageModel(CitedPageModelBase *model);
     const std::shared_ptr<APIClient> &apiClient() const { return m_apiClient; }
     const std::shared_ptr<SSEClient> &sseClient() const { return m_sseClient; }
     const std::shared_ptr<UserDefaults> &defaults() const { return m_defaults; }
@@ -174,8 +179,7 @@ private:
     PanelModel *m_panel = nullptr;
     PaletteModel *m_palette = nullptr;
     NavigationHistory *m_navigation = nullptr;
-    // placeholder: the cited-page model (export folder, file cache, unauthorised hook) lands
-    // with the cited pages issue, together with the panel's source callbacks' targets.
+    CitedPageModelBase *m_citedPage = nullptr;
     // placeholder: the pending-turn store (server name = environment raw value, this
     // defaults store) lands with the conversation engine.
     // placeholder: the file uploader (api base, shared session, 300 s) lands with the

@@ -73,6 +73,17 @@ void drawSymbol(QPainter &p, const QString &name, const QRectF &box)
         line(14.5, 14, 1.5, 14);
         line(1.5, 14, 8, 2);
         line(8, 6.5, 8, 10);
+    } else if (name == QLatin1String("globe")) {
+        p.drawEllipse(QRectF(pt(1.5, 1.5), QSizeF(13 * s, 13 * s)));
+        p.drawEllipse(QRectF(pt(5, 1.5), QSizeF(6 * s, 13 * s)));
+        line(1.5, 8, 14.5, 8);
+    } else if (name == QLatin1String("arrow.up")) {
+        line(8, 13.5, 8, 2.5);
+        line(3.5, 7, 8, 2.5);
+        line(8, 2.5, 12.5, 7);
+    } else if (name == QLatin1String("stop.fill")) {
+        p.setBrush(p.pen().color());
+        rect(3, 3, 10, 10);
     } else if (name == QLatin1String("info.circle")) {
         p.drawEllipse(QRectF(pt(1.5, 1.5), QSizeF(13 * s, 13 * s)));
         line(8, 7, 8, 11.5);

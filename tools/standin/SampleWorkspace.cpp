@@ -182,14 +182,18 @@ QByteArray makeSamplePdf(const QStringList &lines)
         content += "(" + escapePdfText(line) + ") Tj T*\n";
     content += "ET\n";
 
-    const QList<QByteArray> objects = {
+    return assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> "
         "/Contents 5 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
+    });
+}
+
+QByteArray assemblePdf(const QList<QByteArray> &objects)
+{
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (int i = 0; i < objects.size(); ++i) {

@@ -120,5 +120,8 @@ struct SampleWorkspace {
 
 // A small valid one-page PDF showing the given lines, so downloads open in a viewer.
 QByteArray makeSamplePdf(const QStringList &lines);
+// A PDF file of the given objects (numbered from 1, the first the catalogue) with its
+// cross-reference table and trailer.
+QByteArray assemblePdf(const QList<QByteArray> &objects);
 
 } // namespace mvk::standin

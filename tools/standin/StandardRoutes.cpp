@@ -5,12 +5,14 @@ namespace mvk::standin {
 // One line per area's routes file (its add…Routes function appends that area's entries).
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
+void addCitationRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
     RouteTable table;
     addSessionRoutes(table);
     addDealRoutes(table);
+    addCitationRoutes(table);
     return table;
 }
 

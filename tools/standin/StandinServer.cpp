@@ -1,5 +1,6 @@
 #include "standin/StandinServer.h"
 
+#include "standin/ConversationRoutes.h"
 #include "standin/HttpRequestReader.h"
 
 #include <QHostAddress>
@@ -93,6 +94,7 @@ StandinServer::StandinServer(QObject *parent)
     , m_workspace(SampleWorkspace::standard())
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
     , m_routes(standardRoutes())
+    , m_conversations(std::make_unique<ConversationRoutes>(*this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &StandinServer::onNewConnection);
     connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
@@ -206,6 +208,11 @@ QDateTime StandinServer::now() const
     return m_clock();
 }
 
+ConversationRoutes &StandinServer::conversations()
+{
+    return *m_conversations;
+}
+
 SampleWorkspace &StandinServer::workspace()
 {
     return m_workspace;
@@ -303,7 +310,15 @@ void StandinServer::respond(const std::shared_ptr<Connection> &c, ScriptedRespon
         });
         return;
     }
-    const bool streamed = !r.chunks.isEmpty();
+    if (r.gate && !r.gate->isOpen()) {
+        const std::shared_ptr<ResponseGate> gate = std::exchange(r.gate, {});
+        connect(gate.get(), &ResponseGate::opened, c->socket, [this, c, r = std::move(r), keepAlive, gate]() mutable {
+            if (!c->closed)
+                respond(c, std::move(r), keepAlive);
+        }, Qt::SingleShotConnection);
+        return;
+    }
+    const bool streamed = !r.chunks.isEmpty() || r.live;
     if (r.status <= 0 && !r.dropConnection && !streamed)
         return; // a server that never answers: the connection stays busy until the client leaves
     const bool lengthLies = r.contentLength && *r.contentLength != r.body.size();
@@ -323,6 +338,21 @@ void StandinServer::respond(const std::shared_ptr<Connection> &c, ScriptedRespon
         c->socket->write(head + "\r\n" + r.body);
     }
     c->current = std::move(r);
+    if (const std::shared_ptr<LiveStream> live = c->current.live) {
+        QTcpSocket *socket = c->socket;
+        connect(live.get(), &LiveStream::writeRequested, socket, [socket, c](const QByteArray &bytes) {
+            if (!c->closed) {
+                socket->write(bytes);
+                socket->flush();
+            }
+        });
+        connect(live.get(), &LiveStream::closeRequested, socket, [this, c](bool abruptly) {
+            if (!c->closed && !c->closing)
+                closeConnection(c, abruptly);
+        });
+        connect(socket, &QTcpSocket::disconnected, live.get(), &LiveStream::markClosed);
+        return;
+    }
     if (streamed) {
         writeChunk(c, 0);
         return;
@@ -425,6 +455,23 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
 {
     if (auto scripted = takeScript(request))
         return *scripted;
+
+    // The conversation engine's routes keep their own matcher and scripts.
+    const QStringList segments = pathSegments(request.rawPath);
+    if (m_conversations->handles(request.method, segments)) {
+        if (m_conversations->isStream(segments)) {
+            if (!request.hasQueryItem("token"))
+                return ScriptedResponse::error(401, QStringLiteral("Missing stream token"));
+            const auto streamUser = verifyToken(request.queryItem("token"), "sse");
+            if (!streamUser || !m_workspace.userById(*streamUser))
+                return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
+        } else {
+            ScriptedResponse refusal;
+            if (!bearerUser(request, &refusal))
+                return refusal;
+        }
+        return m_conversations->answer(request, segments);
+    }
 
     bool known = false;
     const auto match = m_routes.find(request.method, pathSegments(request.rawPath), &known);

@@ -2,6 +2,7 @@
 // The local stand-in workspace server: HTTP/1.1 on 127.0.0.1 over QTcpServer, so tests can
 // script answers per route (status, body, delays, streamed chunks, wrong lengths, dropped
 // connections) and assert on every request it received. A WebSocket echo runs beside it.
+#include "standin/LiveStream.h"
 #include "standin/JwtSigner.h"
 #include "standin/MultipartParser.h"
 #include "standin/RecordedRequest.h"
@@ -40,6 +41,8 @@ struct ScriptedResponse {
     std::optional<qint64> contentLength;           // overrides the Content-Length header (may lie)
     bool dropConnection = false;                   // close abruptly after what was written
     bool holdOpen = false;                         // after the chunks, keep the connection open until the client closes
+    std::shared_ptr<LiveStream> live;              // head without Content-Length, then whatever the stream is told to write
+    std::shared_ptr<ResponseGate> gate;            // nothing is written until the gate opens
 
     // A JSON answer ("application/json") with the given status.
     static ScriptedResponse json(int status, const QByteArray &body);
@@ -49,6 +52,8 @@ struct ScriptedResponse {
     static ScriptedResponse eventStream(const QList<QByteArray> &lines, const QByteArray &ending = "\n",
                                         std::chrono::milliseconds interval = std::chrono::milliseconds{0});
 };
+
+class ConversationRoutes;
 
 class StandinServer : public QObject {
     Q_OBJECT
@@ -79,6 +84,9 @@ public:
     QDateTime now() const;
     QString issueToken(const QString &userId, const QDateTime &expiresAt) const; // JWT-shaped, payload has "sub" and numeric "exp"
     QString issueStreamToken(const QString &userId, const QDateTime &expiresAt) const; // for the event stream only
+    // The conversation engine's routes: detail, create, submit, latest turn, settings and
+    // the live event stream, with their scripts.
+    ConversationRoutes &conversations();
     // The token's user when signature, scope and expiry (by the server's clock) hold.
     std::optional<QString> verifyToken(const QByteArray &token, const QByteArray &scope) const;
     SampleWorkspace &workspace();                      // users (with passwords), deals, conversations, files, sse events — editable by tests
@@ -130,6 +138,7 @@ private:
     JwtSigner m_tokens;
     RouteTable m_routes;
     int m_uploadCounter = 0;
+    std::unique_ptr<ConversationRoutes> m_conversations;
 };
 
 } // namespace mvk::standin

@@ -6,6 +6,7 @@
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "mac/FakeCitedPageModel.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -611,6 +612,33 @@ TEST(MacAppModel, ASettledTurnRefreshesTheListOnlyOfTheDealsCurrentConversation)
     f.app->conversationTurnSettled(a, first);
     EXPECT_FALSE(f.app->existingPerDealModel(PerDealRow::conversationLists, a));
     EXPECT_TRUE(f.server.requests().isEmpty());
+}
+
+TEST(MacAppModel, OpenedSourcesReachTheCitedPageModelOnlyWithASelectedDeal)
+{
+    AppFixture f;
+    f.startSignedIn();
+    PanelModel *panel = f.app->panel();
+    panel->openSource(SourceSelection{}, std::nullopt); // no model yet: nothing to reach
+    panel->closePanel();
+
+    auto *cited = new test::FakeCitedPageModel;
+    f.app->setCitedPageModel(cited);
+    EXPECT_EQ(cited->parent(), f.app.get());
+    AgentRuntimeCitation citation;
+    citation.documentId = QStringLiteral("d1");
+    const SourceSelection selection{{citation}};
+    const QString a = f.dealIds.at(0);
+    f.app->deals()->setSelectedDealID(a);
+    panel->openSource(selection, std::nullopt);
+    ASSERT_EQ(cited->shownSelections.size(), 1);
+    EXPECT_EQ(cited->shownSelections.first(), std::make_pair(selection, a));
+    panel->closePanel();
+    EXPECT_EQ(cited->clears, 1);
+
+    f.app->deals()->setSelectedDealID(std::nullopt);
+    panel->openSource(selection, std::nullopt);
+    EXPECT_EQ(cited->shownSelections.size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,563 @@
+#include "MarviskMac/Markdown/MarkdownRenderer.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstring>
+#include <memory>
+
+namespace mvk {
+
+namespace {
+
+struct Parser
+{
+    Parser()
+    {
+        static const bool registered = [] {
+            cmark_gfm_core_extensions_ensure_registered();
+            return true;
+        }();
+        Q_UNUSED(registered);
+        parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+        for (const char *name : {"table", "strikethrough", "autolink", "tasklist"})
+            if (cmark_syntax_extension *ext = cmark_find_syntax_extension(name))
+                cmark_parser_attach_syntax_extension(parser, ext);
+    }
+    ~Parser() { cmark_parser_free(parser); }
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+    cmark_parser *parser;
+};
+
+using NodePtr = std::unique_ptr<cmark_node, decltype(&cmark_node_free)>;
+
+NodePtr parse(const QByteArray &utf8)
+{
+    Parser p;
+    cmark_parser_feed(p.parser, utf8.constData(), size_t(utf8.size()));
+    return NodePtr(cmark_parser_finish(p.parser), &cmark_node_free);
+}
+
+bool isType(cmark_node *node, const char *name)
+{
+    return std::strcmp(cmark_node_get_type_string(node), name) == 0;
+}
+
+QString literal(cmark_node *node)
+{
+    const char *text = cmark_node_get_literal(node);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Writes the blocks of one parse at the end of the document.
+class Writer
+{
+public:
+    Writer(QTextDocument *document, const MarkdownStyle &style, bool atEmptyBlock)
+        : m_cursor(document), m_style(style), m_atEmpty(atEmptyBlock)
+    {
+        m_cursor.movePosition(QTextCursor::End);
+        m_body.setFontFamilies({style.family});
+        m_body.setFontPointSize(points(style.bodySize));
+        m_body.setFontWeight(QFont::Normal);
+        m_body.setForeground(style.text);
+    }
+
+    int position() const { return m_cursor.position(); }
+    bool atEmptyBlock() const { return m_atEmpty; }
+
+    void topLevel(cmark_node *node) { block(node); }
+
+private:
+    static qreal points(qreal designSize) { return designSize * 72.0 / 96.0; }
+    qreal em(qreal factor) const { return m_style.bodySize * factor; }
+
+    QTextCharFormat baseFormat() const
+    {
+        QTextCharFormat f = m_body;
+        if (m_quoteDepth > 0)
+            f.setForeground(m_style.textSecondary);
+        return f;
+    }
+
+    QTextBlockFormat blockFormat() const
+    {
+        QTextBlockFormat f;
+        if (m_quoteDepth > 0) {
+            f.setProperty(MarkdownRenderer::kQuoteDepthProperty, m_quoteDepth);
+            f.setLeftMargin(13.0 * m_quoteDepth);
+        }
+        if (m_listIndent > 0)
+            f.setIndent(m_listIndent);
+        return f;
+    }
+
+    void beginBlock(const QTextBlockFormat &bf, const QTextCharFormat &cf)
+    {
+        if (m_atEmpty) {
+            m_cursor.setBlockFormat(bf);
+            m_cursor.setBlockCharFormat(cf);
+            m_atEmpty = false;
+        } else {
+            m_cursor.insertBlock(bf, cf);
+        }
+        if (!m_numberText.isEmpty()) {
+            m_cursor.insertText(std::exchange(m_numberText, QString()), cf);
+        } else if (m_pendingList) {
+            m_pendingList->add(m_cursor.block());
+            m_pendingList = nullptr;
+        } else if (m_newListFormat) {
+            QTextList *list = m_cursor.createList(*m_newListFormat);
+            m_newListFormat.reset();
+            m_lists.back() = list;
+        }
+    }
+
+    // Gives the last written block a bottom margin (a container's own spacing).
+    void setLastBottomMargin(qreal margin)
+    {
+        QTextBlockFormat f = m_cursor.blockFormat();
+        f.setBottomMargin(margin);
+        m_cursor.setBlockFormat(f);
+    }
+
+    void block(cmark_node *node)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_PARAGRAPH:
+            paragraph(node);
+            return;
+        case CMARK_NODE_HEADING:
+            heading(node);
+            return;
+        case CMARK_NODE_CODE_BLOCK:
+            codeBlock(literal(node));
+            return;
+        case CMARK_NODE_HTML_BLOCK: {
+            QString text = literal(node);
+            if (text.endsWith(u'\n'))
+                text.chop(1);
+            QTextBlockFormat bf = blockFormat();
+            bf.setBottomMargin(m_inTightList ? 0 : 10);
+            beginBlock(bf, baseFormat());
+            m_cursor.insertText(text.replace(u'\n', QChar::LineSeparator), baseFormat());
+            return;
+        }
+        case CMARK_NODE_THEMATIC_BREAK: {
+            QTextBlockFormat bf = blockFormat();
+            bf.setTopMargin(14);
+            bf.setBottomMargin(14);
+            bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                           QTextLength(QTextLength::PercentageLength, 100));
+            beginBlock(bf, baseFormat());
+            return;
+        }
+        case CMARK_NODE_BLOCK_QUOTE: {
+            ++m_quoteDepth;
+            for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c))
+                block(c);
+            --m_quoteDepth;
+            setLastBottomMargin(10);
+            return;
+        }
+        case CMARK_NODE_LIST:
+            list(node);
+            return;
+        default:
+            break;
+        }
+        if (isType(node, "table")) {
+            table(node);
+            return;
+        }
+        // Anything else: its children as blocks.
+        for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c))
+            block(c);
+    }
+
+    void paragraph(cmark_node *node)
+    {
+        QTextBlockFormat bf = blockFormat();
+        bf.setBottomMargin(m_inTightList ? 0 : 10);
+        if (m_itemFirstBlock) {
+            bf.setTopMargin(em(0.25));
+            m_itemFirstBlock = false;
+        }
+        bf.setLineHeight(em(0.3), QTextBlockFormat::LineDistanceHeight);
+        if (m_taskState != 0) {
+            bf.setMarker(m_taskState > 0 ? QTextBlockFormat::MarkerType::Checked
+                                         : QTextBlockFormat::MarkerType::Unchecked);
+            m_taskState = 0;
+        }
+        const QTextCharFormat cf = baseFormat();
+        beginBlock(bf, cf);
+        if (isLoneImage(node)) {
+            QTextCharFormat note = cf;
+            note.setFontPointSize(points(12));
+            note.setForeground(m_style.textMuted);
+            m_cursor.insertText(QStringLiteral("Image not shown"), note);
+            return;
+        }
+        inlines(node, cf);
+    }
+
+    static bool isLoneImage(cmark_node *paragraph)
+    {
+        cmark_node *image = nullptr;
+        for (cmark_node *c = cmark_node_first_child(paragraph); c; c = cmark_node_next(c)) {
+            const auto type = cmark_node_get_type(c);
+            if (type == CMARK_NODE_IMAGE && !image)
+                image = c;
+            else if (type == CMARK_NODE_TEXT && literal(c).trimmed().isEmpty())
+                continue;
+            else
+                return false;
+        }
+        return image != nullptr;
+    }
+
+    void heading(cmark_node *node)
+    {
+        const int level = cmark_node_get_heading_level(node);
+        static constexpr qreal tops[] = {16, 14, 12, 12, 12, 12};
+        static constexpr qreal bottoms[] = {8, 6, 4, 4, 4, 4};
+        static constexpr qreal sizes[] = {1.35, 1.18, 1.04, 1, 1, 1};
+        const int i = std::clamp(level, 1, 6) - 1;
+        QTextBlockFormat bf = blockFormat();
+        bf.setHeadingLevel(level);
+        bf.setTopMargin(tops[i]);
+        bf.setBottomMargin(bottoms[i]);
+        QTextCharFormat cf = baseFormat();
+        cf.setFontPointSize(points(em(sizes[i])));
+        cf.setFontWeight(QFont::DemiBold);
+        if (level == 6)
+            cf.setForeground(m_style.textSecondary);
+        beginBlock(bf, cf);
+        inlines(node, cf);
+    }
+
+    void codeBlock(QString text)
+    {
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        QTextFrameFormat ff;
+        ff.setPadding(11);
+        ff.setBackground(m_style.surfaceLight);
+        ff.setBorder(0);
+        ff.setBottomMargin(10);
+        ff.setLeftMargin(m_quoteDepth * 13.0);
+        ff.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        ff.setProperty(MarkdownRenderer::kCodeBlockProperty, true);
+        QTextFrame *frame = m_cursor.insertFrame(ff);
+        QTextBlockFormat bf;
+        bf.setLineHeight(em(0.2), QTextBlockFormat::LineDistanceHeight);
+        bf.setNonBreakableLines(true);
+        QTextCharFormat cf = baseFormat();
+        cf.setFontFamilies({m_style.monoFamily});
+        cf.setFontFixedPitch(true);
+        cf.setFontPointSize(points(em(0.84)));
+        m_cursor.setBlockFormat(bf);
+        m_cursor.setBlockCharFormat(cf);
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                m_cursor.insertBlock(bf, cf);
+            m_cursor.insertText(lines[i], cf);
+        }
+        m_cursor.setPosition(frame->lastPosition() + 1);
+        m_atEmpty = true;
+        m_itemFirstBlock = false;
+    }
+
+    void list(cmark_node *node)
+    {
+        const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+        const bool tight = cmark_node_get_list_tight(node);
+        const bool wasTight = m_inTightList;
+        ++m_listIndent;
+        m_lists.append(nullptr);
+        QTextListFormat lf;
+        if (ordered) {
+            lf.setStyle(QTextListFormat::ListDecimal);
+            lf.setNumberSuffix(cmark_node_get_list_delim(node) == CMARK_PAREN_DELIM ? QStringLiteral(")")
+                                                                                   : QStringLiteral("."));
+        } else {
+            static constexpr QTextListFormat::Style bullets[] = {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                                                                 QTextListFormat::ListSquare};
+            lf.setStyle(bullets[(m_listIndent - 1) % 3]);
+        }
+        lf.setIndent(m_listIndent);
+        // This Qt cannot start a list's numbering elsewhere than 1: such a list writes its
+        // numbers as text.
+        const int start = ordered ? cmark_node_get_list_start(node) : 1;
+        int number = start;
+        for (cmark_node *item = cmark_node_first_child(node); item; item = cmark_node_next(item), ++number) {
+            m_inTightList = tight;
+            if (start != 1)
+                m_numberText = QString::number(number) + lf.numberSuffix() + QLatin1Char(' ');
+            else if (m_lists.back())
+                m_pendingList = m_lists.back();
+            else
+                m_newListFormat = lf;
+            m_itemFirstBlock = true;
+            if (isType(item, "tasklist"))
+                m_taskState = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 1 : -1;
+            const bool empty = cmark_node_first_child(item) == nullptr;
+            if (empty) {
+                QTextBlockFormat bf = blockFormat();
+                bf.setTopMargin(em(0.25));
+                beginBlock(bf, baseFormat());
+            }
+            for (cmark_node *c = cmark_node_first_child(item); c; c = cmark_node_next(c)) {
+                block(c);
+                // Only the item's first block carries the marker.
+                m_pendingList = nullptr;
+                m_newListFormat.reset();
+                m_numberText.clear();
+            }
+            m_itemFirstBlock = false;
+            m_taskState = 0;
+        }
+        m_lists.removeLast();
+        --m_listIndent;
+        m_inTightList = wasTight;
+        if (m_listIndent == 0)
+            setLastBottomMargin(10);
+    }
+
+    void table(cmark_node *node)
+    {
+        const int columns = cmark_gfm_extensions_get_table_columns(node);
+        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
+        int rows = 0;
+        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r))
+            ++rows;
+        if (rows == 0 || columns <= 0)
+            return;
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setBorderBrush(m_style.border);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        tf.setBorderCollapse(true);
+        tf.setCellSpacing(0);
+        tf.setCellPadding(0);
+        tf.setBottomMargin(12);
+        tf.setLeftMargin(m_quoteDepth * 13.0);
+        tf.setHeaderRowCount(1);
+        QTextTable *t = m_cursor.insertTable(rows, columns, tf);
+        int row = 0;
+        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r), ++row) {
+            const bool header = row == 0;
+            int column = 0;
+            for (cmark_node *c = cmark_node_first_child(r); c && column < columns; c = cmark_node_next(c), ++column) {
+                QTextTableCell cell = t->cellAt(row, column);
+                QTextTableCellFormat cellFormat;
+                cellFormat.setTopPadding(6);
+                cellFormat.setBottomPadding(6);
+                cellFormat.setLeftPadding(9);
+                cellFormat.setRightPadding(9);
+                if (header)
+                    cellFormat.setBackground(m_style.surfaceLight);
+                QTextCursor cellCursor = cell.firstCursorPosition();
+                QTextBlockFormat bf;
+                const uint8_t align = alignments ? alignments[column] : 0;
+                if (align == 'c')
+                    bf.setAlignment(Qt::AlignHCenter);
+                else if (align == 'r')
+                    bf.setAlignment(Qt::AlignRight);
+                QTextCharFormat cf = baseFormat();
+                cf.setFontPointSize(points(em(0.9)));
+                if (header)
+                    cf.setFontWeight(QFont::DemiBold);
+                cellCursor.setBlockFormat(bf);
+                cellCursor.setBlockCharFormat(cf);
+                QTextCursor saved = m_cursor;
+                m_cursor = cellCursor;
+                inlines(c, cf);
+                m_cursor = saved;
+                // After the cell's block char format, which shares the cell's own format.
+                cell.setFormat(cellFormat);
+            }
+        }
+        m_cursor.setPosition(t->lastPosition() + 1);
+        m_atEmpty = true;
+        m_itemFirstBlock = false;
+    }
+
+    void inlines(cmark_node *parent, const QTextCharFormat &format)
+    {
+        for (cmark_node *node = cmark_node_first_child(parent); node; node = cmark_node_next(node))
+            inlineNode(node, format);
+    }
+
+    void inlineNode(cmark_node *node, const QTextCharFormat &format)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_HTML_INLINE:
+            m_cursor.insertText(literal(node), format);
+            return;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            m_cursor.insertText(QString(QChar::LineSeparator), format);
+            return;
+        case CMARK_NODE_CODE: {
+            QTextCharFormat f = format;
+            f.setFontFamilies({m_style.monoFamily});
+            f.setFontFixedPitch(true);
+            f.setFontPointSize(format.fontPointSize() * 0.88);
+            f.setBackground(m_style.surfaceLight);
+            m_cursor.insertText(literal(node), f);
+            return;
+        }
+        case CMARK_NODE_EMPH: {
+            QTextCharFormat f = format;
+            f.setFontItalic(true);
+            inlines(node, f);
+            return;
+        }
+        case CMARK_NODE_STRONG: {
+            QTextCharFormat f = format;
+            f.setFontWeight(QFont::DemiBold);
+            inlines(node, f);
+            return;
+        }
+        case CMARK_NODE_LINK: {
+            QTextCharFormat f = format;
+            f.setAnchor(true);
+            const char *url = cmark_node_get_url(node);
+            f.setAnchorHref(url ? QString::fromUtf8(url) : QString());
+            f.setForeground(m_style.link);
+            inlines(node, f);
+            return;
+        }
+        case CMARK_NODE_IMAGE:
+            return; // never loaded, and an inline one shows nothing
+        default:
+            break;
+        }
+        if (isType(node, "strikethrough")) {
+            QTextCharFormat f = format;
+            f.setFontStrikeOut(true);
+            inlines(node, f);
+            return;
+        }
+        inlines(node, format);
+    }
+
+    QTextCursor m_cursor;
+    const MarkdownStyle &m_style;
+    QTextCharFormat m_body;
+    bool m_atEmpty;
+    int m_quoteDepth = 0;
+    int m_listIndent = 0;
+    bool m_inTightList = false;
+    bool m_itemFirstBlock = false;
+    int m_taskState = 0; // 1 checked, -1 unchecked, 0 none
+    QList<QTextList *> m_lists;
+    QTextList *m_pendingList = nullptr;
+    QString m_numberText;
+    std::optional<QTextListFormat> m_newListFormat;
+};
+
+} // namespace
+
+MarkdownRenderer::MarkdownRenderer(QTextDocument *document, MarkdownStyle style)
+    : m_document(document), m_style(std::move(style))
+{
+    m_document->setUndoRedoEnabled(false);
+}
+
+void MarkdownRenderer::setStyle(const MarkdownStyle &style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    m_starts.clear();
+    m_source.clear();
+}
+
+QString MarkdownRenderer::normalized(const QString &markdown)
+{
+    if (!markdown.contains(u'\r'))
+        return markdown;
+    QString text = markdown;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void MarkdownRenderer::renderAfresh(const QString &markdown)
+{
+    m_starts.clear();
+    m_source.clear();
+    render(markdown);
+}
+
+void MarkdownRenderer::render(const QString &markdown)
+{
+    const QString text = normalized(markdown);
+    // A top-level block is final once a later one starts on a complete line: a block that
+    // starts on the last, unfinished line may still join the one before it (a table row).
+    // So the re-parse starts at the last block that begins before the unfinished line,
+    // provided the text up to there is unchanged.
+    const qsizetype unfinishedLine = m_source.lastIndexOf(u'\n') + 1;
+    qsizetype restart = m_starts.size() - 1;
+    while (restart >= 0 && m_starts[restart].sourceOffset >= unfinishedLine)
+        --restart;
+    if (restart >= 0) {
+        const Start from = m_starts[restart];
+        if (text.size() >= from.sourceOffset
+            && QStringView(text).first(from.sourceOffset) == QStringView(m_source).first(from.sourceOffset)) {
+            m_starts.resize(restart);
+            m_keptLast = int(restart);
+            QTextCursor cursor(m_document);
+            cursor.setPosition(from.position);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            if (from.atEmptyBlock) {
+                cursor.setBlockFormat(QTextBlockFormat());
+                cursor.setBlockCharFormat(QTextCharFormat());
+            }
+            m_source = text;
+            renderFrom(from.sourceOffset, from.atEmptyBlock);
+            return;
+        }
+    }
+    m_keptLast = 0;
+    m_starts.clear();
+    m_document->clear();
+    m_source = text;
+    renderFrom(0, true);
+}
+
+void MarkdownRenderer::renderFrom(qsizetype offset, bool atEmptyBlock)
+{
+    const QStringView tail = QStringView(m_source).sliced(offset);
+    const QByteArray utf8 = tail.toUtf8();
+    NodePtr root = parse(utf8);
+    if (!root)
+        return;
+    // Line starts of the tail, for mapping a block's first line to its source offset.
+    QList<qsizetype> lineStarts{0};
+    for (qsizetype i = 0; i < tail.size(); ++i)
+        if (tail[i] == u'\n')
+            lineStarts.append(i + 1);
+    Writer writer(m_document, m_style, atEmptyBlock);
+    for (cmark_node *node = cmark_node_first_child(root.get()); node; node = cmark_node_next(node)) {
+        const int line = std::max(1, cmark_node_get_start_line(node));
+        const qsizetype start = offset + lineStarts.value(line - 1, tail.size());
+        m_starts.append({start, writer.position(), writer.atEmptyBlock()});
+        writer.topLevel(node);
+    }
+}
+
+} // namespace mvk

@@ -1,0 +1,57 @@
+#pragma once
+// Renders Markdown (CommonMark with the GitHub tables, strikethrough, autolinks and task
+// lists) into a QTextDocument through a QTextCursor. Links become anchors whose href is the
+// destination as written; images are never loaded (an image alone in a paragraph shows
+// "Image not shown"); raw HTML is shown as its text. Soft breaks are line breaks.
+//
+// Rendering again after the text grew keeps the top-level blocks that can no longer
+// change and re-parses only from the start of the last one, so a streamed answer costs
+// about its own length; the document always equals a fresh render of the same text.
+#include "MarviskMac/Markdown/MarkdownStyle.h"
+
+#include <QList>
+#include <QString>
+
+class QTextDocument;
+
+namespace mvk {
+
+class MarkdownRenderer
+{
+public:
+    // Block properties the view reads (QTextFormat user properties).
+    static constexpr int kQuoteDepthProperty = 0x100000 + 1;
+    static constexpr int kCodeBlockProperty = 0x100000 + 2;
+
+    MarkdownRenderer(QTextDocument *document, MarkdownStyle style);
+
+    void setStyle(const MarkdownStyle &style); // the next render starts afresh
+    const MarkdownStyle &style() const { return m_style; }
+
+    // Renders `markdown`, reusing what of the last render is final.
+    void render(const QString &markdown);
+    // Forgets the last render, then renders.
+    void renderAfresh(const QString &markdown);
+    // Top-level blocks taken over from the previous render by the last `render`.
+    int keptBlocks() const { return m_keptLast; }
+
+    // The text as the renderer reads it ("\r\n" and "\r" become "\n").
+    static QString normalized(const QString &markdown);
+
+private:
+    struct Start
+    {
+        qsizetype sourceOffset; // where the block's first line starts in m_source
+        int position;           // document position before the block was written
+        bool atEmptyBlock;      // the block took over an empty block there
+    };
+    void renderFrom(qsizetype offset, bool atEmptyBlock);
+
+    QTextDocument *m_document;
+    MarkdownStyle m_style;
+    QString m_source;
+    QList<Start> m_starts;
+    int m_keptLast = 0;
+};
+
+} // namespace mvk

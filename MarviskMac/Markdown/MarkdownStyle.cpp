@@ -1,0 +1,25 @@
+#include "MarviskMac/Markdown/MarkdownStyle.h"
+
+#include "MarviskMac/Shell/MacTheme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+namespace mvk {
+
+MarkdownStyle MarkdownStyle::answer()
+{
+    const MacTheme &theme = MacTheme::instance();
+    MarkdownStyle style;
+    style.family = QApplication::font().family();
+    style.monoFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    style.text = theme.color(ThemeColor::text);
+    style.textSecondary = theme.color(ThemeColor::textSecondary);
+    style.textMuted = theme.color(ThemeColor::textMuted);
+    style.link = theme.color(ThemeColor::accentStrong);
+    style.surfaceLight = theme.color(ThemeColor::surfaceLight);
+    style.border = theme.color(ThemeColor::border);
+    return style;
+}
+
+} // namespace mvk

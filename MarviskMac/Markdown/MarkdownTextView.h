@@ -1,0 +1,39 @@
+#pragma once
+// A read-only, selectable view of a rendered Markdown document: transparent, no frame or
+// scroll bars, as tall as its text at the width it is given (height for width). A click on
+// a link reports the link's address as written; nothing is ever loaded or followed here.
+#include <QTextEdit>
+
+namespace mvk {
+
+class MarkdownTextView : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit MarkdownTextView(QWidget *parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Reports a link as if it were clicked (tests, keyboard activation).
+    void activateLink(const QString &address) { Q_EMIT linkActivated(address); }
+
+Q_SIGNALS:
+    void linkActivated(const QString &address);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    QString m_pressedAnchor;
+    int m_lastHeight = -1;
+};
+
+} // namespace mvk

@@ -1,0 +1,217 @@
+#include "MarviskMac/Answers/AnswerMarkdownView.h"
+#include "MarviskMac/Markdown/MarkdownRenderer.h"
+#include "MarviskMac/Shell/MacTheme.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace mvk {
+namespace {
+
+AgentRuntimeCitation cite(qint64 number, std::optional<QString> type = std::nullopt, QString id = QStringLiteral("d"))
+{
+    AgentRuntimeCitation c;
+    c.number = number;
+    c.citationType = std::move(type);
+    c.documentId = std::move(id);
+    return c;
+}
+
+// Counts what the layout asks to load; the renderer must never make it ask.
+class CountingDocument : public QTextDocument
+{
+public:
+    int requests = 0;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        ++requests;
+        return QTextDocument::loadResource(type, name);
+    }
+};
+
+// The first fragment of the document whose text contains `needle`.
+QTextFragment fragmentWith(QTextDocument &doc, const QString &needle)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(needle))
+                return it.fragment();
+    // Cells of tables are blocks too, reached through begin()/next().
+    return {};
+}
+
+QTextBlock blockWith(QTextDocument &doc, const QString &needle)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().contains(needle))
+            return b;
+    return {};
+}
+
+const char kRich[] = "# Title\n"
+                     "## Second\n"
+                     "###### Small\n"
+                     "Revenue grew [1] and\nmargins held.\n"
+                     "\n"
+                     "| Year | Revenue |\n"
+                     "|---|--:|\n"
+                     "| 2023 | 10 |\n"
+                     "\n"
+                     "![chart](https://example.com/chart.png)\n"
+                     "\n"
+                     "Inline ![x](https://example.com/x.png) image.\n"
+                     "\n"
+                     "<img src=\"https://example.com/raw.png\"> <b>bold?</b>\n"
+                     "\n"
+                     "> quoted\n";
+
+TEST(AnswerMarkdownView, RendersTheAnswerThemeAndNeverLoadsAResource)
+{
+    const QList<AgentRuntimeCitation> citations{cite(1)};
+    AnswerMarkdownView view(QString::fromUtf8(kRich), citations, {});
+    QTextDocument &doc = *view.document();
+    const qreal body = MacTheme::pointSize(14.5);
+
+    const QTextBlock title = blockWith(doc, QStringLiteral("Title"));
+    EXPECT_EQ(title.blockFormat().headingLevel(), 1);
+    EXPECT_NEAR(title.begin().fragment().charFormat().fontPointSize(), body * 1.35, 0.01);
+    EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_NEAR(blockWith(doc, QStringLiteral("Second")).begin().fragment().charFormat().fontPointSize(), body * 1.18,
+                0.01);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Small")).begin().fragment().charFormat().foreground().color(),
+              MacTheme::instance().color(ThemeColor::textSecondary));
+
+    // The citation: bold, accent-coloured, linked by its number; brackets as text.
+    const QTextFragment marker = fragmentWith(doc, QStringLiteral("1"));
+    ASSERT_TRUE(marker.isValid());
+    EXPECT_TRUE(marker.charFormat().isAnchor());
+    EXPECT_EQ(marker.charFormat().anchorHref(), QStringLiteral("mvk-cite://1"));
+    EXPECT_EQ(marker.charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_EQ(marker.charFormat().foreground().color(), MacTheme::instance().color(ThemeColor::accentStrong));
+    const QTextBlock paragraph = blockWith(doc, QStringLiteral("Revenue grew"));
+    EXPECT_TRUE(paragraph.text().contains(QStringLiteral("grew [1] and") + QChar(QChar::LineSeparator) + QStringLiteral("margins")))
+        << paragraph.text().toStdString();
+
+    // The table: a header band in the light surface, semibold header, borders.
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable *>(frame)))
+            break;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->format().border(), 1);
+    EXPECT_EQ(table->cellAt(0, 0).format().background().color(), MacTheme::instance().color(ThemeColor::surfaceLight));
+    EXPECT_EQ(table->cellAt(1, 0).format().background().style(), Qt::NoBrush);
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_NE(table->cellAt(1, 0).firstCursorPosition().block().charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+
+    // Images: a lone one is a muted note, an inline one nothing; raw HTML is text.
+    const QTextBlock note = blockWith(doc, QStringLiteral("Image not shown"));
+    ASSERT_TRUE(note.isValid());
+    EXPECT_EQ(note.text(), QStringLiteral("Image not shown"));
+    EXPECT_NEAR(note.begin().fragment().charFormat().fontPointSize(), MacTheme::pointSize(12), 0.01);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("Inline")).text(), QStringLiteral("Inline  image."));
+    EXPECT_EQ(blockWith(doc, QStringLiteral("<img")).text(),
+              QStringLiteral("<img src=\"https://example.com/raw.png\"> <b>bold?</b>"));
+    EXPECT_EQ(blockWith(doc, QStringLiteral("quoted")).blockFormat().intProperty(MarkdownRenderer::kQuoteDepthProperty), 1);
+
+    CountingDocument counting;
+    MarkdownRenderer renderer(&counting, MarkdownStyle::answer());
+    renderer.render(QString::fromUtf8(kRich));
+    counting.setTextWidth(400);
+    EXPECT_GT(counting.size().height(), 0);
+    EXPECT_EQ(counting.requests, 0);
+}
+
+TEST(AnswerMarkdownView, StreamedDeltasAlwaysEqualAFreshRender)
+{
+    const QString answer = QStringLiteral(
+        "## Summary\n"
+        "Revenue grew [1] while costs fell [2, 3].\n"
+        "\n"
+        "- first point [1]\n"
+        "- second point\n"
+        "  continued\n"
+        "  1. nested\n"
+        "\n"
+        "| Metric | FY23 | FY24 |\n"
+        "|:--|--:|:-:|\n"
+        "| Revenue | 10 | 12 |\n"
+        "| EBITDA [2] | 3 | 4 |\n"
+        "\n"
+        "```python\n"
+        "x = [1]\n"
+        "```\n"
+        "> a quote\n"
+        "continued lazily\n"
+        "\n"
+        "Setext\n"
+        "===\n"
+        "3. starts at three\n"
+        "4. four\n"
+        "\n"
+        "---\n"
+        "Closing `code [3]` and **bold**.\n");
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3, QStringLiteral("web"))};
+    AnswerMarkdownView streamed(QString(), citations, {});
+    int kept = 0;
+    for (qsizetype n = 1; n <= answer.size(); ++n) {
+        const QString prefix = answer.first(n);
+        streamed.setAnswer(prefix, citations);
+        streamed.flush();
+        kept += streamed.renderer().keptBlocks();
+        AnswerMarkdownView fresh(prefix, citations, {});
+        ASSERT_EQ(streamed.document()->toHtml().toStdString(), fresh.document()->toHtml().toStdString()) << "after " << n << " characters";
+    }
+    EXPECT_GT(kept, 0); // the finished blocks were kept, not redone
+
+    // A text that is no extension, and new citations, render afresh and still match.
+    streamed.setAnswer(QStringLiteral("Other [1]"), citations);
+    streamed.flush();
+    streamed.setAnswer(QStringLiteral("Other [1]"), {cite(2)});
+    streamed.flush();
+    AnswerMarkdownView fresh(QStringLiteral("Other [1]"), {cite(2)}, {});
+    EXPECT_EQ(streamed.document()->toHtml(), fresh.document()->toHtml());
+}
+
+TEST(AnswerMarkdownView, LinksRouteToSourcesTheBrowserOrNowhere)
+{
+    AgentRuntimeCitation webTwo = cite(2, QStringLiteral("web"));
+    webTwo.url = QStringLiteral("https://example.com");
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), webTwo, cite(4, QStringLiteral("extracted_knowledge"))};
+    QList<SourceSelection> opened;
+    QList<QUrl> browsed;
+    AnswerMarkdownView view(QStringLiteral("See [1]."), citations, [&](const SourceSelection &s) { opened.append(s); });
+    view.setOpenURL([&](const QUrl &url) { browsed.append(url); });
+
+    view.followLink(QStringLiteral("mvk-cite://1"));
+    view.followLink(QStringLiteral("MVK-CITE://2"));
+    view.followLink(QStringLiteral("mvk-cite://4")); // only extracted knowledge: nothing
+    view.followLink(QStringLiteral("mvk-cite://nine"));
+    view.followLink(QStringLiteral("https://example.com/a"));
+    view.followLink(QStringLiteral("mailto:a@example.com"));
+    view.followLink(QStringLiteral("example.com"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].citations, QList<AgentRuntimeCitation>{cite(1)});
+    EXPECT_EQ(opened[1].citations, (QList<AgentRuntimeCitation>{cite(2), webTwo}));
+    EXPECT_EQ(browsed, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+}
+
+TEST(AnswerMarkdownView, HeightFollowsTheWidth)
+{
+    AnswerMarkdownView view(QStringLiteral("word ").repeated(200), {}, {});
+    EXPECT_TRUE(view.hasHeightForWidth());
+    EXPECT_GT(view.heightForWidth(200), view.heightForWidth(600));
+}
+
+} // namespace
+} // namespace mvk

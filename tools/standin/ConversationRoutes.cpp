@@ -1,0 +1,354 @@
+#include "standin/ConversationRoutes.h"
+
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace mvk::standin {
+
+namespace {
+
+QByteArray compactJSON(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+bool matches(const QStringList &segments, const QStringList &pattern)
+{
+    if (segments.size() != pattern.size())
+        return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u"*" ? segments[i].isEmpty() : pattern[i] != segments[i])
+            return false;
+    }
+    return true;
+}
+
+const QStringList kDetail{"api", "adk", "conversations", "*", "*"};
+const QStringList kCreate{"api", "adk", "conversations", "*", "new"};
+const QStringList kSubmit{"api", "adk", "conversations", "*", "*", "message", "sync"};
+const QStringList kLatest{"api", "adk", "conversations", "*", "*", "latest-turn"};
+const QStringList kStream{"api", "sse", "conversation", "*"};
+
+QString isoNow(const QDateTime &now)
+{
+    return now.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QByteArray eventLine(const QJsonObject &event)
+{
+    return "data: " + compactJSON(event) + "\n\n";
+}
+
+// The answer split into word runs, so a stream carries it in several deltas.
+QStringList deltasOf(const QString &answer)
+{
+    QStringList out;
+    constexpr qsizetype kPiece = 48;
+    qsizetype start = 0;
+    while (start < answer.size()) {
+        qsizetype end = std::min(answer.size(), start + kPiece);
+        while (end < answer.size() && !answer[end].isSpace())
+            ++end;
+        out.append(answer.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
+ConversationRoutes::ConversationRoutes(StandinServer &server) : m_server(server) {}
+
+QString ConversationRoutes::sampleAnswer()
+{
+    return QStringLiteral(
+        "Diligence-adjusted EBITDA for FY2023 is **$41.7M**, $2.4M below the reported $44.1M, because the "
+        "consulting add-back is not supported by invoices [1]. Revenue grew to $212.4M [2].\n\n"
+        "| Measure | FY2022 | FY2023 |\n"
+        "|---|---:|---:|\n"
+        "| Revenue | $186.9M | $212.4M |\n"
+        "| Reported EBITDA | — | $44.1M |\n"
+        "| Adjusted EBITDA | — | $41.7M |\n\n"
+        "The top ten customers account for 38% of revenue [2].");
+}
+
+QJsonArray ConversationRoutes::sampleCitations()
+{
+    return QJsonArray{
+        QJsonObject{{"number", 1},
+                    {"citation_type", "document"},
+                    {"document_id", "f-northwind-qoe"},
+                    {"file_name", "Quality of Earnings FY2023.pdf"},
+                    {"page", 1},
+                    {"section", "EBITDA bridge"},
+                    {"excerpt", "Consulting add-back of $2.4M not supported by invoices"},
+                    {"chunk_index", 3}},
+        QJsonObject{{"number", 2},
+                    {"citation_type", "document"},
+                    {"document_id", "f-northwind-cim"},
+                    {"file_name", "Northwind Logistics CIM.pdf"},
+                    {"page", 1},
+                    {"excerpt", "Revenue FY2023: $212.4M (FY2022: $186.9M)"},
+                    {"chunk_index", 1}},
+    };
+}
+
+bool ConversationRoutes::handles(const QByteArray &method, const QStringList &segments) const
+{
+    if (method == "GET" && matches(segments, kStream)) {
+        const QString sessionId = segments[3];
+        return m_turns.contains(sessionId) ||
+               std::any_of(m_server.workspace().conversations.begin(), m_server.workspace().conversations.end(),
+                           [&](const SampleConversation &c) { return c.sessionId == sessionId; });
+    }
+    if (method == "GET")
+        return matches(segments, kDetail) || matches(segments, kLatest);
+    if (method == "POST")
+        return matches(segments, kCreate) || matches(segments, kSubmit);
+    return false;
+}
+
+bool ConversationRoutes::isStream(const QStringList &segments) const
+{
+    return matches(segments, kStream);
+}
+
+ScriptedResponse ConversationRoutes::answer(const RecordedRequest &request, const QStringList &segments)
+{
+    if (matches(segments, kStream))
+        return stream(segments[3]);
+    if (request.method == "GET" && matches(segments, kDetail)) {
+        // "/api/adk/conversations/<session>/settings" shares the detail's shape.
+        if (segments[4] == u"settings")
+            return settings(segments[3]);
+        return detail(segments[3], segments[4]);
+    }
+    if (matches(segments, kCreate))
+        return create(segments[3]);
+    if (matches(segments, kSubmit))
+        return submit(segments[3], segments[4], request);
+    return latest(segments[3], segments[4], request);
+}
+
+const SampleConversation *ConversationRoutes::conversation(const QString &dealId, const QString &sessionId) const
+{
+    for (const SampleConversation &c : m_server.workspace().conversations) {
+        if (c.sessionId == sessionId && c.dealId == dealId)
+            return &c;
+    }
+    return nullptr;
+}
+
+QList<ConversationRoutes::Turn> &ConversationRoutes::turnsOf(const QString &sessionId)
+{
+    if (!m_turns.contains(sessionId)) {
+        QList<Turn> turns;
+        for (const SampleConversation &c : m_server.workspace().conversations) {
+            if (c.sessionId == sessionId && !c.firstMessage.isEmpty())
+                turns.append(Turn{1, c.firstMessage, c.lastMessage, sampleCitations(), {},
+                                  isoNow(c.lastActivity), {}});
+        }
+        m_turns.insert(sessionId, turns);
+    }
+    return m_turns[sessionId];
+}
+
+ScriptedResponse ConversationRoutes::detail(const QString &dealId, const QString &sessionId)
+{
+    if (!m_server.workspace().deal(dealId))
+        return ScriptedResponse::error(404, QStringLiteral("Deal not found"));
+    const SampleConversation *c = conversation(dealId, sessionId);
+    if (!c)
+        return ScriptedResponse::error(404, QStringLiteral("Conversation not found"));
+    QJsonArray messages;
+    for (const Turn &t : turnsOf(sessionId)) {
+        QJsonObject turn{{"turn", t.number}, {"query", t.query}, {"timestamp", t.timestamp}};
+        if (t.response) {
+            turn.insert("response", *t.response);
+            turn.insert("citations", t.citations);
+            turn.insert("search_suggestions", t.searchSuggestions);
+        }
+        messages.append(turn);
+    }
+    return ScriptedResponse::json(200, compactJSON(QJsonObject{{"session_id", c->sessionId},
+                                                               {"deal_id", c->dealId},
+                                                               {"created_at", isoNow(c->createdAt)},
+                                                               {"last_activity", isoNow(c->lastActivity)},
+                                                               {"status", c->status},
+                                                               {"messages", messages}}));
+}
+
+ScriptedResponse ConversationRoutes::create(const QString &dealId)
+{
+    if (!m_server.workspace().deal(dealId))
+        return ScriptedResponse::error(404, QStringLiteral("Deal not found"));
+    const QString sessionId = QStringLiteral("s-new-%1-%2")
+                                  .arg(++m_created)
+                                  .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
+    const QDateTime now = m_server.now();
+    m_server.workspace().conversations.prepend(
+        SampleConversation{sessionId, dealId, now, now, 0, QStringLiteral("active"), QString(), QString()});
+    m_turns.insert(sessionId, {});
+    return ScriptedResponse::json(200, compactJSON(QJsonObject{{"success", true}, {"session_id", sessionId}}));
+}
+
+ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString &sessionId,
+                                            const RecordedRequest &request)
+{
+    if (!conversation(dealId, sessionId))
+        return ScriptedResponse::error(404, QStringLiteral("Conversation not found"));
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString message = body.value("message").toString();
+    if (message.trimmed().isEmpty())
+        return ScriptedResponse::error(422, QStringLiteral("message is required"));
+    const QString clientTurnId = body.contains("client_turn_id")
+                                     ? body.value("client_turn_id").toString()
+                                     : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const SubmitScript script = m_submitScripts.isEmpty() ? SubmitScript{} : m_submitScripts.takeFirst();
+
+    QList<Turn> &turns = turnsOf(sessionId);
+    // The same client turn id asked again is the same turn, not a second one.
+    const bool known = std::any_of(turns.begin(), turns.end(),
+                                   [&](const Turn &t) { return t.clientTurnId == clientTurnId; });
+    if (!known)
+        turns.append(Turn{turns.size() + 1, message, std::nullopt, {}, {}, isoNow(m_server.now()), clientTurnId});
+    m_status.insert(clientTurnId, TurnStatus{sessionId, false, QStringLiteral("dispatching")});
+    for (SampleConversation &c : m_server.workspace().conversations) {
+        if (c.sessionId == sessionId) {
+            if (c.firstMessage.isEmpty())
+                c.firstMessage = message;
+            c.lastActivity = m_server.now();
+            c.messageCount = int(turns.size()) * 2;
+        }
+    }
+
+    if (script.streamEvents)
+        streamAnswer(sessionId, sampleAnswer());
+    if (script.completeTurn)
+        completeTurn(clientTurnId);
+
+    ScriptedResponse r = script.response.value_or(ScriptedResponse::json(
+        200, compactJSON(QJsonObject{{"session_id", sessionId},
+                                     {"response", sampleAnswer()},
+                                     {"citations", sampleCitations()},
+                                     {"grader_passed", true},
+                                     {"run_id", QStringLiteral("run-%1").arg(clientTurnId)},
+                                     {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}})));
+    if (m_holdSubmits) {
+        r.gate = std::make_shared<ResponseGate>();
+        m_heldSubmits.append(r.gate);
+    }
+    return r;
+}
+
+void ConversationRoutes::completeTurn(const QString &clientTurnId)
+{
+    auto status = m_status.find(clientTurnId);
+    if (status == m_status.end())
+        return;
+    status->hasResult = true;
+    status->dispatchStatus = QStringLiteral("complete");
+    for (Turn &t : turnsOf(status->sessionId)) {
+        if (t.clientTurnId == clientTurnId) {
+            t.response = sampleAnswer();
+            t.citations = sampleCitations();
+            t.searchSuggestions = QJsonArray{"Northwind consulting fees FY2023"};
+        }
+    }
+}
+
+void ConversationRoutes::releaseSubmits()
+{
+    const QList<std::shared_ptr<ResponseGate>> held = std::exchange(m_heldSubmits, {});
+    for (const auto &gate : held)
+        gate->open();
+}
+
+ScriptedResponse ConversationRoutes::latestTurn(bool hasResult, const std::optional<QString> &dispatchStatus)
+{
+    QJsonObject status{{"has_result", hasResult}};
+    if (dispatchStatus)
+        status.insert("dispatch_status", *dispatchStatus);
+    return ScriptedResponse::json(200, compactJSON(status));
+}
+
+void ConversationRoutes::setLatestTurnSequence(const QString &clientTurnId, QList<ScriptedResponse> answers)
+{
+    m_latestScripts.insert(clientTurnId, std::move(answers));
+}
+
+ScriptedResponse ConversationRoutes::latest(const QString &dealId, const QString &sessionId,
+                                            const RecordedRequest &request)
+{
+    const QString clientTurnId = QString::fromUtf8(request.queryItem("client_turn_id"));
+    for (const QString &key : {clientTurnId, QStringLiteral("*")}) {
+        auto script = m_latestScripts.find(key);
+        if (script != m_latestScripts.end() && !script->isEmpty())
+            return script->size() > 1 ? script->takeFirst() : script->first();
+    }
+    if (!conversation(dealId, sessionId))
+        return ScriptedResponse::error(404, QStringLiteral("Conversation not found"));
+    const auto status = m_status.constFind(clientTurnId);
+    if (status == m_status.constEnd() || status->sessionId != sessionId)
+        return latestTurn(false);
+    return latestTurn(status->hasResult, status->dispatchStatus);
+}
+
+void ConversationRoutes::setSettings(const QString &sessionId, bool enabled, bool available)
+{
+    m_settings.insert(sessionId, QJsonObject{{"web_tools_enabled", enabled}, {"web_tools_available", available}});
+}
+
+ScriptedResponse ConversationRoutes::settings(const QString &sessionId) const
+{
+    const QJsonObject value =
+        m_settings.value(sessionId, QJsonObject{{"web_tools_enabled", false}, {"web_tools_available", true}});
+    return ScriptedResponse::json(200, compactJSON(value));
+}
+
+ScriptedResponse ConversationRoutes::stream(const QString &sessionId)
+{
+    ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    r.body = ": stream open\n\n";
+    if (m_connected == Connected::atOnce)
+        r.body += eventLine(QJsonObject{{"type", "CONNECTED"}});
+    r.live = std::make_shared<LiveStream>();
+    QList<std::shared_ptr<LiveStream>> &open = m_streams[sessionId];
+    open.removeIf([](const std::shared_ptr<LiveStream> &s) { return !s->isOpen(); });
+    open.append(r.live);
+    return r;
+}
+
+int ConversationRoutes::openStreams(const QString &sessionId) const
+{
+    const QList<std::shared_ptr<LiveStream>> open = m_streams.value(sessionId);
+    return int(std::count_if(open.begin(), open.end(), [](const auto &s) { return s->isOpen(); }));
+}
+
+void ConversationRoutes::writeEvent(const QString &sessionId, const QJsonObject &event)
+{
+    const QByteArray line = eventLine(event);
+    for (const auto &s : m_streams.value(sessionId))
+        s->write(line);
+}
+
+void ConversationRoutes::streamAnswer(const QString &sessionId, const QString &answer)
+{
+    if (m_connected == Connected::onSubmit)
+        writeEvent(sessionId, QJsonObject{{"type", "CONNECTED"}});
+    writeEvent(sessionId, QJsonObject{{"type", "THINKING"}});
+    writeEvent(sessionId, QJsonObject{{"type", "ACTIVITY"},
+                                      {"activity", "documents"},
+                                      {"text", "Reading the Quality of Earnings report"}});
+    for (const QString &piece : deltasOf(answer))
+        writeEvent(sessionId, QJsonObject{{"type", "TEXT_DELTA"}, {"text", piece}});
+    writeEvent(sessionId, QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}});
+    writeEvent(sessionId, QJsonObject{{"type", "TURN_COMPLETE"}});
+    writeEvent(sessionId, QJsonObject{{"type", "TURN_RESULT"},
+                                      {"response", answer},
+                                      {"citations", sampleCitations()},
+                                      {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}});
+}
+
+} // namespace mvk::standin
