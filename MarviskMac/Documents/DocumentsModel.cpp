@@ -16,7 +16,7 @@ namespace mvk {
 
 DocumentsModel::DocumentsModel(QString dealId, std::shared_ptr<APIClient> apiClient, FileUploader uploader,
                                AuthModel *auth, QObject *parent)
-    : PerDealModel(std::move(dealId), parent), m_apiClient(std::move(apiClient)), m_uploader(std::move(uploader)),
+    : DocumentsModelBase(std::move(dealId), parent), m_apiClient(std::move(apiClient)), m_uploader(std::move(uploader)),
       m_loader(new ModelLoader(auth, ModelLoader::WhileLoading::returnAtOnce, this))
 {
     connect(m_loader, &ModelLoader::isLoadingChanged, this, &DocumentsModel::isLoadingChanged);

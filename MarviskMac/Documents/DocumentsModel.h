@@ -9,7 +9,7 @@
 #include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskKit/Records/FileModel.h"
 #include "MarviskMac/Documents/FileUploader.h"
-#include "MarviskMac/Shell/PerDealModel.h"
+#include "MarviskMac/Shell/DocumentsModelBase.h"
 
 #include <QList>
 #include <QPointer>
@@ -49,7 +49,7 @@ struct UploadItem
     friend bool operator==(const UploadItem &, const UploadItem &) = default;
 };
 
-class DocumentsModel : public PerDealModel
+class DocumentsModel : public DocumentsModelBase
 {
     Q_OBJECT
 public:
@@ -79,7 +79,7 @@ public:
     QCoro::Task<void> loadDocuments();
     QCoro::Task<void> refresh() override { return loadDocuments(); }
     // Queues the local files among `urls` and starts the drain when none runs.
-    void enqueueUploads(const QList<QUrl> &urls);
+    void enqueueUploads(const QList<QUrl> &urls) override;
     // Removes the done and failed rows.
     void clearFinished();
     // Stops the queue for good (the session ended).
