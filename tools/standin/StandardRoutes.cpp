@@ -6,6 +6,7 @@ namespace mvk::standin {
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
+void addDeliverableRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -13,6 +14,7 @@ RouteTable standardRoutes()
     addSessionRoutes(table);
     addDealRoutes(table);
     addCitationRoutes(table);
+    addDeliverableRoutes(table);
     return table;
 }
 
