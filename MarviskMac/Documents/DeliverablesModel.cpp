@@ -69,6 +69,7 @@ QCoro::Task<DeliverablesModel::Outcome> DeliverablesModel::fetch(LoadTicket tick
         self->setCimFailed(true);
     }
 
+    failure = nullptr;
     Outcome outcome;
     QSet<QString> seen;
     try {
@@ -190,8 +191,11 @@ void DeliverablesModel::openDeliverable(const DeliverableRow &row, std::optional
     setOpenFailure(std::nullopt);
     setOpeningRowId(row.id);
     request->generation = m_openGeneration;
-    m_openTask = TaskHandle::prepare();
-    m_openTask.start([self = QPointer<DeliverablesModel>(this), open = *request](CancellationToken cancel) {
+    // Stored before the body runs; started through a copy, since a cached open ends (and
+    // clears m_openTask) before start() returns.
+    const TaskHandle task = TaskHandle::prepare();
+    m_openTask = task;
+    task.start([self = QPointer<DeliverablesModel>(this), open = *request](CancellationToken cancel) {
         return runOpen(self, open, std::move(cancel));
     });
 }

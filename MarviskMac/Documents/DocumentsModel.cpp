@@ -102,9 +102,11 @@ void DocumentsModel::enqueueUploads(const QList<QUrl> &urls)
             auth->sessionExpired();
         return;
     }
-    // Stored before the body runs, which may end without suspending.
-    m_queueTask = TaskHandle::prepare();
-    m_queueTask.start([self = QPointer<DocumentsModel>(this), generation, token](CancellationToken cancel) {
+    // Stored before the body runs, which may end without suspending; started through a
+    // copy, since its end clears m_queueTask.
+    const TaskHandle task = TaskHandle::prepare();
+    m_queueTask = task;
+    task.start([self = QPointer<DocumentsModel>(this), generation, token](CancellationToken cancel) {
         return drainQueue(self, generation, token, std::move(cancel));
     });
 }
