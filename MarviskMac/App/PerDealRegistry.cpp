@@ -1,7 +1,12 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
 #include "MarviskMac/Citations/CitedPageWiring.h"
+#include "MarviskMac/Citations/CitedFileExport.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DocumentsModel.h"
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Workflow/DealPlanModel.h"
 #include "MarviskMac/Workflow/GateBoardModel.h"
@@ -18,14 +23,15 @@ namespace mvk {
 //   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
 //   QPointer to each (placeholder: lands with the conversation engine);
 // - conversationLists: deal id, API client, auth;
-// - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
+// - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
-//   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
-// - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
-//   client, auth (placeholders: their panels' issues);
+//   folder and an empty 50 MiB file cache;
+// - approvals: deal id, API client, auth;
+// - risks, gates, plan, memo, statements, comps, scenarios: deal id, API client, auth
+//   (placeholders: their panels' issues);
 // - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
 //   valuation issue, which also brings the valuation load and its failure texts).
-void registerStandardPerDealModels(MacAppModel &app)
+void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
 {
     // Not per deal, but built for every root model at the same moment: the one cited-page
     // model (live service, session expiry, the desktop opener, this run's export root).
@@ -33,6 +39,25 @@ void registerStandardPerDealModels(MacAppModel &app)
 
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
+
+    const FileUploader shared = uploader.value_or(
+        FileUploader{app.apiClient()->baseURL(), app.apiClient()->session(), FileUploader::kDefaultTimeout});
+    app.setPerDealFactory(PerDealRow::documents, [shared](MacAppModel &a, const QString &id) {
+        return new DocumentsModel(id, a.apiClient(), shared, a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::deliverables, [](MacAppModel &a, const QString &id) {
+        QString exportRoot;
+        try {
+            exportRoot = citedExportRoot();
+        } catch (const std::exception &) {
+            // Listing still works; opening a file then fails with its message.
+        }
+        return new DeliverablesModel(id, a.apiClient(), a.auth(), a.fileOpener(), exportRoot,
+                                     CitedFileCache(CitedFileCache::kDefaultFileByteLimit));
+    });
+    app.setPerDealFactory(PerDealRow::approvals, [](MacAppModel &a, const QString &id) {
+        return new ApprovalsModel(id, a.apiClient(), a.auth());
     });
     app.setPerDealFactory(PerDealRow::risks, [](MacAppModel &a, const QString &id) {
         return new RiskRegisterModel(id, a.apiClient(), a.auth());

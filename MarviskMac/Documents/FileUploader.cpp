@@ -6,6 +6,7 @@
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/PendingReply.h"
 #include "MarviskKit/Transport/TransportError.h"
+#include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Documents/MultipartUploadBody.h"
 
 #include <QFile>
@@ -137,6 +138,14 @@ QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId,
     if (status < 200 || status > 299)
         throw APIError::httpError(status, answer);
     co_return answer;
+}
+
+QCoro::Task<UploadMultipleResponse> FileUploader::uploadFile(QUrl file, QString dealId, QString token,
+                                                            UploadProgress onProgress, CancellationToken cancel) const
+{
+    const QByteArray body = co_await uploadFileBytes(std::move(file), std::move(dealId), std::move(token),
+                                                     std::move(onProgress), std::move(cancel));
+    co_return APIClient::decodeBody<UploadMultipleResponse>(body);
 }
 
 } // namespace mvk

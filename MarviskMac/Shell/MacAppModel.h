@@ -182,8 +182,6 @@ private:
     CitedPageModelBase *m_citedPage = nullptr;
     // placeholder: the pending-turn store (server name = environment raw value, this
     // defaults store) lands with the conversation engine.
-    // placeholder: the file uploader (api base, shared session, 300 s) lands with the
-    // documents issue and is copied into each documents model.
 
     bool m_isFileImporterPresented = false;
     bool m_isSidebarVisible = true;

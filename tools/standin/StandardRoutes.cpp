@@ -6,6 +6,7 @@ namespace mvk::standin {
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
+void addDeliverableRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
 void addWorkflowRoutes(RouteTable &table);
 
@@ -15,6 +16,7 @@ RouteTable standardRoutes()
     addSessionRoutes(table);
     addDealRoutes(table);
     addCitationRoutes(table);
+    addDeliverableRoutes(table);
     addQuicklookRoutes(table);
     addWorkflowRoutes(table);
     return table;
