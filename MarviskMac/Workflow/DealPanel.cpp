@@ -109,12 +109,7 @@ DealPanel::DealPanel(Deal deal, DealPlanModel *plan, QWidget *parent)
 {
     setObjectName(QStringLiteral("deal-panel"));
     connect(plan, &DealPlanModel::planChanged, this, &DealPanel::rebuild);
-    const QPointer<DealPlanModel> m = plan;
-    setAppearanceLoad([m]() -> QCoro::Task<void> {
-        if (!m)
-            return []() -> QCoro::Task<void> { co_return; }();
-        return m->loadPlan();
-    });
+    addModelLoad(plan, &DealPlanModel::loadPlan);
     rebuild();
 }
 

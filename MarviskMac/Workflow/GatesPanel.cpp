@@ -20,12 +20,7 @@ GatesPanel::GatesPanel(GateBoardModel *model, bool showsCleared, QWidget *parent
                         &GateBoardModel::unreadableGatesChanged, &GateBoardModel::hasLoadedChanged,
                         &GateBoardModel::errorMessageChanged})
         connect(model, signal, this, &GatesPanel::rebuild);
-    const QPointer<GateBoardModel> m = model;
-    setAppearanceLoad([m]() -> QCoro::Task<void> {
-        if (!m)
-            return []() -> QCoro::Task<void> { co_return; }();
-        return m->loadGates();
-    });
+    addModelLoad(model, &GateBoardModel::loadGates);
     rebuild();
 }
 

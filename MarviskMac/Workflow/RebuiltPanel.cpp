@@ -23,9 +23,15 @@ RebuiltPanel::RebuiltPanel(QWidget *parent) : QWidget(parent), m_outer(new QVBox
     m_outer->setSpacing(0);
 }
 
+QCoro::Task<void> RebuiltPanel::noLoad()
+{
+    co_return;
+}
+
 RebuiltPanel::~RebuiltPanel()
 {
-    m_waiting.cancel();
+    for (const TaskHandle &waiting : m_waiting)
+        waiting.cancel();
 }
 
 void RebuiltPanel::rebuild()
@@ -46,17 +52,18 @@ void RebuiltPanel::rebuild()
 void RebuiltPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_load && !m_waiting.isRunning()) {
-        const Load load = m_load;
-        m_waiting = TaskHandle::launch([load](CancellationToken) { return awaitLoad(load); });
-    }
+    if (!m_waiting.isEmpty())
+        return;
+    for (const Load &load : m_loads)
+        m_waiting.append(TaskHandle::launch([load](CancellationToken) { return awaitLoad(load); }));
 }
 
 void RebuiltPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_waiting.cancel();
-    m_waiting = {};
+    for (const TaskHandle &waiting : m_waiting)
+        waiting.cancel();
+    m_waiting.clear();
 }
 
 QLabel *panelNote(const QString &text, ThemeFont font, ThemeColor color, int above, int below)

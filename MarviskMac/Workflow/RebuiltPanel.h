@@ -6,6 +6,8 @@
 #include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskMac/Shell/MacTheme.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -32,8 +34,15 @@ public:
 protected:
     // Fills `column` with the content, top to bottom.
     virtual void build(QVBoxLayout *column) = 0;
-    // The load awaited each time the panel is shown.
-    void setAppearanceLoad(Load load) { m_load = std::move(load); }
+    // A load awaited each time the panel is shown; each one is its own task.
+    void addAppearanceLoad(Load load) { m_loads.append(std::move(load)); }
+    // The same for one of a model's loads; nothing once the model is gone.
+    template <typename M> void addModelLoad(M *model, QCoro::Task<void> (M::*load)())
+    {
+        const QPointer<M> m = model;
+        addAppearanceLoad([m, load]() { return m ? (m.data()->*load)() : noLoad(); });
+    }
+    static QCoro::Task<void> noLoad();
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -41,8 +50,8 @@ protected:
 private:
     QVBoxLayout *m_outer;
     QWidget *m_content = nullptr;
-    Load m_load;
-    TaskHandle m_waiting;
+    QList<Load> m_loads;
+    QList<TaskHandle> m_waiting;
 };
 
 // A wrapping plain-text label in a theme font and shade, with padding above and below.

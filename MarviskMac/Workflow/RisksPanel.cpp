@@ -66,12 +66,7 @@ RisksPanel::RisksPanel(RiskRegisterModel *model, OnOpenSource onOpenSource, QWid
           &RiskRegisterModel::errorMessageChanged, &RiskRegisterModel::levelFilterChanged,
           &RiskRegisterModel::shownCountChanged, &RiskRegisterModel::expandedRowIDsChanged})
         connect(model, signal, this, &RisksPanel::rebuild);
-    const QPointer<RiskRegisterModel> m = model;
-    setAppearanceLoad([m]() -> QCoro::Task<void> {
-        if (!m)
-            return []() -> QCoro::Task<void> { co_return; }();
-        return m->loadRiskRegister();
-    });
+    addModelLoad(model, &RiskRegisterModel::loadRiskRegister);
     rebuild();
 }
 
