@@ -12,12 +12,18 @@
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "support/StandinShell.h"
 #include "support/TestSupport.h"
+#include "mac/Workflow/PanelTestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 
 namespace mvk {
 namespace {
+
+using test::button;
+using test::countOf;
+using test::tap;
+using test::texts;
 
 using standin::ScriptedResponse;
 using Read = ApprovalsModel::PackageRead;
@@ -83,28 +89,6 @@ TEST(WorkflowOverviewText, NoticesItemsGroupsAndRows)
                                          {"Document change", "1 waiting"}}));
     EXPECT_EQ(pendingApprovalRows({}, package(std::nullopt, "draft")).first().title, "IC package");
     EXPECT_EQ(capitalizedWords(QStringLiteral("replace TEXT")), "Replace Text");
-}
-
-QStringList texts(const RebuiltPanel &panel)
-{
-    QStringList out;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>()) {
-        if (auto *label = qobject_cast<QLabel *>(w))
-            out << label->text();
-        else if (auto *row = qobject_cast<QuietRowButton *>(w))
-            out << row->title() + QStringLiteral(" | ") + row->trailingText();
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            out << button->text();
-    }
-    return out;
-}
-
-int countOf(const RebuiltPanel &panel, const char *name)
-{
-    int n = 0;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>())
-        n += w->objectName() == QLatin1String(name);
-    return n;
 }
 
 struct ApprovalsFixture : test::PerDealModelFixture<ApprovalsModel>

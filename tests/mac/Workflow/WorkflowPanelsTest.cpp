@@ -9,6 +9,7 @@
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
 #include "MarviskMac/Workflow/RisksPanel.h"
 #include "support/TestSupport.h"
+#include "mac/Workflow/PanelTestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,48 +19,12 @@
 namespace mvk {
 namespace {
 
+using test::button;
+using test::countOf;
+using test::tap;
+using test::texts;
+
 using standin::ScriptedResponse;
-
-// The texts of the panel's current content, labels and buttons, in the order made.
-QStringList texts(const RebuiltPanel &panel)
-{
-    QStringList out;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>()) {
-        if (auto *label = qobject_cast<QLabel *>(w))
-            out << label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            out << button->text();
-    }
-    return out;
-}
-
-// A left click in the middle of the widget.
-void tap(QWidget *widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-int countOf(const RebuiltPanel &panel, const char *name)
-{
-    int n = 0;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>())
-        n += w->objectName() == QLatin1String(name);
-    return n;
-}
-
-QAbstractButton *button(const RebuiltPanel &panel, const QString &text)
-{
-    for (auto *b : panel.content()->findChildren<QAbstractButton *>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 QByteArray gate(const char *id, const char *status, bool blocker, const char *extra = "")
 {
