@@ -1,17 +1,21 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/CompsPanel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Analysis/StatementsPanel.h"
+#include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "MarviskMac/Documents/DeliverablesModel.h"
-#include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Workflow/ApprovalsPanel.h"
 #include "MarviskMac/Workflow/DealPanel.h"
-#include "MarviskMac/Workflow/PanelOverview.h"
 #include "MarviskMac/Workflow/DealPlanModel.h"
 #include "MarviskMac/Workflow/GateBoardModel.h"
 #include "MarviskMac/Workflow/GatesPanel.h"
+#include "MarviskMac/Workflow/PanelOverview.h"
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
 #include "MarviskMac/Workflow/RisksPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
@@ -60,7 +64,14 @@ std::optional<Deal> dealById(const MacAppModel &app, const QString &id)
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each panel's issue adds its view here.
+    // placeholder: each remaining panel's issue adds its view here.
+    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
+    });
+    // The comparables row answers for the selected deal.
+    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
+        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
     table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
         auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
         return model ? new GatesPanel(model) : nullptr;
