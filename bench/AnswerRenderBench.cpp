@@ -4,6 +4,7 @@
 // that answer in 2,000 deltas, re-rendering after each, against streaming its first half
 // in 1,000 deltas: about 2× when only the open tail is redone, 4× when everything is.
 // The counter `ratio` is the first time over the second.
+#include "bench/BenchSupport.h"
 #include "MarviskMac/Answers/AnswerCitations.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 
@@ -125,11 +126,5 @@ BENCHMARK(BM_StreamWholeAgainstHalf)->Unit(benchmark::kMillisecond)->MinTime(2.0
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -1,28 +1,46 @@
-// Cold start of `marvisk` to its first shown main window, against a bare Qt Widgets
-// window started the same way in the same run (this program with --bare-window). Both
-// run offscreen in a fresh home; the counter `ratio` is marvisk's time over the bare one's.
+// Cold start of `marvisk` to its first painted main window, against a baseline window
+// started the same way in the same run (this program with --baseline-window): a 1180×760
+// main window showing one line of text in the application's body font, so both pay the
+// font configuration. Both run offscreen in a fresh home and are timed to the first frame
+// by the same probe (FirstFrameProbe). Launches alternate, at least 21 of each; the figures
+// are medians, and `ratio` is marvisk's median over the baseline's.
+#include "bench/BenchSupport.h"
+#include "MarviskMac/Shell/FirstFrameProbe.h"
+#include "MarviskMac/Shell/MacTheme.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-int bareWindow(int argc, char **argv)
+constexpr const char *kPainted = "main window painted";
+
+int baselineWindow(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(1180, 760);
+    auto *line = new QLabel(QStringLiteral("Marvisk deal workspace"));
+    line->setFont(mvk::MacTheme::font(mvk::ThemeFont::body));
+    window.setCentralWidget(line);
+    new mvk::FirstFrameProbe(&window, [] {
+        std::fprintf(stderr, "%s\n", kPainted);
+        std::fflush(stderr);
+    });
     window.show();
-    std::fprintf(stderr, "main window shown\n");
-    return 0;
+    return app.exec();
 }
 
 QProcessEnvironment freshEnvironment(const QString &home)
@@ -43,7 +61,7 @@ QProcessEnvironment freshEnvironment(const QString &home)
     return environment;
 }
 
-// Seconds from the start of `program` to its "main window shown" line; then it is ended.
+// Seconds from the start of `program` to its first painted frame; then it is ended.
 double launch(const QString &program, const QStringList &arguments)
 {
     QTemporaryDir home;
@@ -54,11 +72,11 @@ double launch(const QString &program, const QStringList &arguments)
     timer.start();
     process.start(program, arguments);
     QByteArray output;
-    while (!output.contains("main window shown") && process.waitForReadyRead(30'000))
+    while (!output.contains(kPainted) && process.waitForReadyRead(30'000))
         output += process.readAll();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!output.contains("main window shown"))
-        std::fprintf(stderr, "%s did not show its window: %s\n", qPrintable(program), output.constData());
+    if (!output.contains(kPainted))
+        std::fprintf(stderr, "%s did not paint its window: %s\n", qPrintable(program), output.constData());
     process.terminate();
     if (!process.waitForFinished(10'000))
         process.kill();
@@ -66,32 +84,33 @@ double launch(const QString &program, const QStringList &arguments)
     return seconds;
 }
 
-void ColdStartToFirstWindow(benchmark::State &state)
+void ColdStartToFirstFrame(benchmark::State &state)
 {
     const QString self = QCoreApplication::applicationFilePath();
     const QString marvisk = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/marvisk");
     // A loopback address nobody answers: nothing is requested before a sign-in.
     const QStringList marviskArguments{QStringLiteral("--local-server"), QStringLiteral("http://127.0.0.1:9")};
-    double bare = 0;
-    double app = 0;
+    std::vector<double> baseline;
+    std::vector<double> app;
     for (auto _ : state) {
-        bare += launch(self, {QStringLiteral("--bare-window")});
-        app += launch(marvisk, marviskArguments);
+        baseline.push_back(launch(self, {QStringLiteral("--baseline-window")}));
+        app.push_back(launch(marvisk, marviskArguments));
     }
-    const auto runs = double(state.iterations());
-    state.counters["bare_ms"] = bare / runs * 1000;
-    state.counters["marvisk_ms"] = app / runs * 1000;
-    state.counters["ratio"] = bare > 0 ? app / bare : 0;
+    const double baselineMedian = mvk::bench::median(baseline);
+    const double appMedian = mvk::bench::median(app);
+    state.counters["baseline_ms"] = baselineMedian * 1000;
+    state.counters["marvisk_ms"] = appMedian * 1000;
+    state.counters["ratio"] = baselineMedian > 0 ? appMedian / baselineMedian : 0;
 }
 
-BENCHMARK(ColdStartToFirstWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ColdStartToFirstFrame)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--baseline-window") == 0)
+        return baselineWindow(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,8 @@
 // loadDataRoom on a ledger of just under 1 MiB against one grapheme walk
-// (QTextBoundaryFinder) over the same text, measured in the same run. The counter
-// `ratio` is the load time over the walk time; the target is 2 or less.
+// (QTextBoundaryFinder) over the same text, measured in the same run: each repetition times
+// one load and one walk, so both meet the same state of the machine. The counter `ratio` is
+// the median load time over the median walk time; the target is 2 or less.
+#include "bench/BenchSupport.h"
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 
 #include <QApplication>
@@ -10,7 +12,9 @@
 #include <QTextBoundaryFinder>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -64,14 +68,11 @@ void loadVersusGraphemeWalk(benchmark::State &state)
     const QUrl folder = QUrl::fromLocalFile(dir.path());
     const QString text = QString::fromUtf8(ledger);
 
-    double bestLoad = 1e9;
+    std::vector<double> loads;
+    std::vector<double> walks;
     for (auto _ : state) {
-        const double seconds = secondsOf([&] { benchmark::DoNotOptimize(mvk::loadDataRoom(folder)); });
-        bestLoad = std::min(bestLoad, seconds);
-    }
-    double bestWalk = 1e9;
-    for (int i = 0; i < 10; ++i) {
-        bestWalk = std::min(bestWalk, secondsOf([&] {
+        loads.push_back(secondsOf([&] { benchmark::DoNotOptimize(mvk::loadDataRoom(folder)); }));
+        walks.push_back(secondsOf([&] {
             QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
             qsizetype count = 0;
             while (finder.toNextBoundary() > 0)
@@ -79,12 +80,14 @@ void loadVersusGraphemeWalk(benchmark::State &state)
             benchmark::DoNotOptimize(count);
         }));
     }
+    const double load = mvk::bench::median(loads);
+    const double walk = mvk::bench::median(walks);
     state.counters["ledger_bytes"] = double(ledger.size());
-    state.counters["load_ms"] = bestLoad * 1e3;
-    state.counters["walk_ms"] = bestWalk * 1e3;
-    state.counters["ratio"] = bestLoad / bestWalk;
+    state.counters["load_ms"] = load * 1e3;
+    state.counters["walk_ms"] = walk * 1e3;
+    state.counters["ratio"] = load / walk;
 }
-BENCHMARK(loadVersusGraphemeWalk)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(loadVersusGraphemeWalk)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 

@@ -1,5 +1,7 @@
-// Memo PDF rendering time of a memo ten times the usual length against the usual memo, in
-// the same run: pagination must stay linear in the memo's length (ratio near 10, not 100).
+// Memo PDF rendering time over a sweep of lengths, the usual memo and memos of 10 and 100
+// times its characters, in the same run: pagination must stay linear in the memo's length.
+// Two lengths alone let the fixed cost of a render hide a superlinear term, so the figure
+// that counts is the 100× memo against the 10× one (at most 12).
 #include "MarviskMac/LocalUnderwriting/Memo/MemoBuilder.h"
 #include "MarviskMac/LocalUnderwriting/Memo/MemoPDFWriter.h"
 #include "tests/support/DecimalLiteral.h"
@@ -40,13 +42,35 @@ PEInvestmentMemo usualMemo()
     return buildInvestmentMemo(room, decision, QDateTime::currentDateTimeUtc(), {5, 600000, 100000000});
 }
 
+qsizetype characters(const PEInvestmentMemo &memo)
+{
+    qsizetype count = memo.title.size() + memo.coverSummary.size() + memo.companyName.size();
+    for (const auto &section : memo.sections)
+        count += section.title.size() + section.body.size();
+    return count;
+}
+
+// The memo with its section bodies grown (by repeating their paragraphs) until the whole
+// memo holds `times` as many characters as the usual one, fixed texts included.
 PEInvestmentMemo lengthened(PEInvestmentMemo memo, int times)
 {
-    for (auto &section : memo.sections) {
-        QStringList copies;
-        for (int i = 0; i < times; ++i)
-            copies.append(section.body);
-        section.body = copies.join(QStringLiteral("\n\n"));
+    const qsizetype target = characters(memo) * times;
+    qsizetype bodies = 0;
+    for (const auto &section : memo.sections)
+        bodies += section.body.size();
+    const qsizetype fixed = characters(memo) - bodies;
+    qsizetype wanted = target - fixed;
+    for (qsizetype i = 0; i < memo.sections.size(); ++i) {
+        auto &section = memo.sections[i];
+        const bool last = i + 1 == memo.sections.size();
+        const qsizetype size = last ? wanted : section.body.size() * (target - fixed) / bodies;
+        const QString paragraph = section.body;
+        while (section.body.size() < size)
+            section.body += QStringLiteral("\n\n") + paragraph;
+        section.body.truncate(size);
+        if (!section.body.isEmpty() && section.body.back().isHighSurrogate())
+            section.body.back() = QLatin1Char(' ');
+        wanted -= size;
     }
     return memo;
 }
@@ -58,21 +82,29 @@ double secondsToRender(const PEInvestmentMemo &memo)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_MemoPDFTenTimesLonger(benchmark::State &state)
+void BM_MemoPDFLengthSweep(benchmark::State &state)
 {
     const PEInvestmentMemo usual = usualMemo();
-    const PEInvestmentMemo longer = lengthened(usual, 10);
-    double usualSeconds = 0;
-    double longerSeconds = 0;
+    const PEInvestmentMemo tenfold = lengthened(usual, 10);
+    const PEInvestmentMemo hundredfold = lengthened(usual, 100);
+    double seconds[3] = {0, 0, 0};
     for (auto _ : state) {
-        usualSeconds += secondsToRender(usual);
-        longerSeconds += secondsToRender(longer);
+        seconds[0] += secondsToRender(usual);
+        seconds[1] += secondsToRender(tenfold);
+        seconds[2] += secondsToRender(hundredfold);
     }
-    state.counters["usual_ms"] = usualSeconds * 1000 / double(state.iterations());
-    state.counters["longer_ms"] = longerSeconds * 1000 / double(state.iterations());
-    state.counters["ratio"] = longerSeconds / usualSeconds;
+    const double runs = double(state.iterations());
+    state.counters["x1_ms"] = seconds[0] * 1000 / runs;
+    state.counters["x10_ms"] = seconds[1] * 1000 / runs;
+    state.counters["x100_ms"] = seconds[2] * 1000 / runs;
+    state.counters["chars_x10"] = double(characters(tenfold)) / double(characters(usual));
+    state.counters["chars_x100"] = double(characters(hundredfold)) / double(characters(usual));
+    state.counters["ratio_10_over_1"] = seconds[1] / seconds[0];
+    state.counters["ratio_100_over_10"] = seconds[2] / seconds[1];
+    if (seconds[2] > 12 * seconds[1])
+        state.SkipWithError("the 100× memo takes more than 12 times the 10× one");
 }
-BENCHMARK(BM_MemoPDFTenTimesLonger)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MemoPDFLengthSweep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

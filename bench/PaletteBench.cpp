@@ -1,11 +1,23 @@
 // The palette over 1,000 deals with 50 conversations each: building its entries and
 // search index once, then one keystroke's filter, against a plain case-insensitive
 // substring scan of the same titles in the same run (counter `ratio` = keystroke / scan).
+// Then the keystroke as the user sees it: typed into the shown palette's field, the rows
+// rebuilt, laid out and painted (counter `view_keystroke_ms`, at most 16).
 #include "MarviskMac/Shell/PaletteItem.h"
+#include "MarviskMac/Shell/PaletteModel.h"
+#include "MarviskMac/Workspace/PaletteView.h"
+#include "tests/support/StandinShell.h"
 
+#include "bench/BenchSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +95,46 @@ void PaletteKeystrokeAgainstPlainScan(benchmark::State &state)
 }
 BENCHMARK(PaletteKeystrokeAgainstPlainScan)->Unit(benchmark::kMillisecond);
 
+void PaletteKeystrokeThroughTheView(benchmark::State &state)
+{
+    const Workspace w = makeWorkspace();
+    // Deal 12's name holds both digits, so its two actions match both queries below.
+    const QList<PaletteItem> items = buildPaletteItems(w.deals, w.deals.at(12).id, w.conversations);
+    test::StandinShell shell;
+    shell.makeApp();
+    shell.app->palette()->presentPalette(items);
+    QWidget window;
+    window.resize(1180, 760);
+    auto *view = new PaletteView(shell.app.get(), &window);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Each keystroke changes the rows: conversations and deals of another number, 12 rows.
+    const QString queries[] = {QStringLiteral("o 1"), QStringLiteral("o 2")};
+    QLineEdit *field = view->searchField();
+    const auto typeAndPaint = [&](const QString &query) {
+        field->selectAll();
+        field->insert(query); // as typed: the model filters, the view rebuilds its rows
+        QCoreApplication::processEvents(); // layout, paint and flush of the frame
+    };
+    typeAndPaint(queries[1]); // warm up: fonts, styles and icons of a first paint
+    std::vector<double> times;
+    int next = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        typeAndPaint(queries[next]);
+        times.push_back(msSince(start));
+        next = 1 - next;
+    }
+    state.counters["rows"] = double(view->rows().size());
+    state.counters["view_keystroke_ms"] = bench::median(times);
+    state.counters["view_keystroke_worst_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+BENCHMARK(PaletteKeystrokeThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(41);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
+}

@@ -74,7 +74,8 @@ void sameWordScaling(benchmark::State &state)
     const QString snippet = once.left(700);
     double bestOnce = 1e9;
     for (auto _ : state)
-        bestOnce = std::min(bestOnce, secondsOf([&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, once)); }));
+        bestOnce = std::min(bestOnce,
+                            secondsOf([&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, once)); }));
     const double bestTwice = best(50, [&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, twice)); });
     state.counters["ranges"] = double(mvk::findPassageRanges(snippet, twice).size());
     state.counters["once_us"] = bestOnce * 1e6;

@@ -1,12 +1,16 @@
 // One keystroke in a scenario field (the field edited, both forecasts rerun, the cards and
-// the table updated) against setting the same cells' texts directly from forecasts computed
-// beforehand, in the same run. The keystroke must stay within 1.5 times the direct texts:
-// no widget is made, nothing is computed or written twice.
+// the table updated) against setting the cells a keystroke sets directly from forecasts
+// computed beforehand, in the same run: the current card and the operating table. The
+// reference card is left out of the baseline as the keystroke leaves it alone (its forecast
+// does not change). The keystroke must stay within 1.5 times the direct texts: no widget is
+// made, nothing is computed or written twice.
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/OperatingCasePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEUnderwritingView.h"
+
+#include "bench/BenchSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,11 +62,9 @@ void BM_ScenarioKeystroke(benchmark::State &state)
     const PEForecastInputs downside = downsideInputs(room);
     const PEForecast first = runForecast(room, decision, {3, downside.annualExpense, downside.entryPrice});
     const PEForecast second = runForecast(room, decision, {4, downside.annualExpense, downside.entryPrice});
-    const PEForecast reference = runForecast(room, decision, referenceInputs());
     const QLocale locale;
     auto setDirectly = [&](const PEForecast &current) {
         pane->currentCard()->setForecast(QStringLiteral("Current case"), current, locale);
-        pane->referenceCard()->setForecast(QStringLiteral("Reference case"), reference, locale);
         pane->operatingCase()->setForecast(current, locale);
     };
 
@@ -92,11 +94,5 @@ BENCHMARK(BM_ScenarioKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
 }

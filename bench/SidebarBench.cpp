@@ -1,6 +1,8 @@
 // First show of the deals sidebar with 5,000 deals, five of them unfolded with 200
 // conversations each, against the first show of an empty sidebar in the same run. Both
-// run offscreen; the counter `ratio` is the full sidebar's time over the empty one's.
+// run offscreen and are warmed up first (the first sidebar of a process pays for fonts,
+// styles and caches that every later one finds ready), then timed alternately; the
+// counter `ratio` is the full sidebar's time over the empty one's.
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -80,6 +82,10 @@ void SidebarFirstShow(benchmark::State &state)
     if (full.app->deals()->deals().size() != kDeals) {
         state.SkipWithError("the deals did not load");
         return;
+    }
+    for (int round = 0; round < 3; ++round) {
+        empty.firstShow();
+        full.firstShow();
     }
     double emptyTime = 0;
     double fullTime = 0;

@@ -412,6 +412,29 @@ constexpr auto makeFieldDecoders(std::index_sequence<I...>)
 template <typename T>
 constexpr std::size_t fieldCount = std::tuple_size_v<std::decay_t<decltype(T::codingFields())>>;
 
+// The path names the missing key itself, so "deals[3].name" says what was missing.
+[[noreturn]] inline void throwKeyNotFound(const RecordKeys &keys, std::size_t index, bool snake)
+{
+    const QByteArray &key = snake ? keys.keys[index].snake : keys.keys[index].name;
+    throw DecodingError(DecodingError::Kind::keyNotFound,
+                        QStringLiteral("No value associated with key \"%1\".").arg(QString::fromUtf8(key)),
+                        QString::fromUtf8(key));
+}
+
+// Reads the next member's key and gives its index among the record's keys (matched after the
+// snake_case conversion in that mode), or -1 for a key the record does not name.
+inline int readMemberIndex(JSONReader &r, JSONReader::Key &key, std::string &converted, const RecordKeys &keys,
+                           bool snake, int hint)
+{
+    r.readKey(key);
+    QByteArrayView name = key.utf8;
+    if (snake && std::memchr(name.data(), '_', size_t(name.size()))) {
+        convertFromSnakeCase(name, converted);
+        name = QByteArrayView(converted.data(), qsizetype(converted.size()));
+    }
+    return keys.find(name, hint);
+}
+
 template <typename T, std::size_t I> void finishField(T &record, bool seen, const RecordKeys &keys, bool snake)
 {
     using F = std::decay_t<decltype(std::get<I>(recordFields<T>()))>;
@@ -423,11 +446,7 @@ template <typename T, std::size_t I> void finishField(T &record, bool seen, cons
     } else if constexpr (F::defaulted) {
         record.*f.member = f.fallback;
     } else {
-        const QByteArray &key = snake ? keys.keys[I].snake : keys.keys[I].name;
-        // The path names the missing key itself, so "deals[3].name" says what was missing.
-        throw DecodingError(DecodingError::Kind::keyNotFound,
-                            QStringLiteral("No value associated with key \"%1\".").arg(QString::fromUtf8(key)),
-                            QString::fromUtf8(key));
+        throwKeyNotFound(keys, I, snake);
     }
 }
 
@@ -447,13 +466,7 @@ template <CodedRecord T> T decodeRecord(JSONDecoder &d)
     std::string converted;
     int hint = 0;
     for (bool first = true; r.nextMember(first); first = false) {
-        r.readKey(key);
-        QByteArrayView name = key.utf8;
-        if (snake && std::memchr(name.data(), '_', size_t(name.size()))) {
-            convertFromSnakeCase(name, converted);
-            name = QByteArrayView(converted.data(), qsizetype(converted.size()));
-        }
-        const int index = keys.find(name, hint);
+        const int index = readMemberIndex(r, key, converted, keys, snake, hint);
         if (index < 0) {
             r.skipValue();
             continue;

@@ -5,6 +5,7 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/PEQoEDemoView.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/FirstFrameProbe.h"
 #include "MarviskMac/Shell/FontConfigWarmup.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
@@ -234,6 +235,8 @@ void MarviskMacApp::buildUnderwritingWindow()
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
     window->setCentralWidget(new PEQoEDemoView(m_underwriting, window));
+    // No menu bar serves every window here: this one carries File, Edit and Help itself.
+    new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window, MenuSet::window);
     applyTint(window);
     centre(window);
     m_underwritingWindow = window;
@@ -271,6 +274,8 @@ void MarviskMacApp::openWindow(const QString &id)
     if (!window)
         return;
     const bool firstShow = !window->isVisible() && id == kMainWindowId && !m_mainWindowShown;
+    if (firstShow)
+        new FirstFrameProbe(window, [] { qCInfo(lcApp) << "main window painted"; });
     window->show();
     window->raise();
     window->activateWindow();

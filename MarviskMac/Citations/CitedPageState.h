@@ -19,7 +19,10 @@ public:
     static CitedPageState resolving() { return CitedPageState(Kind::resolving, std::monostate{}); }
     static CitedPageState loadingFile() { return CitedPageState(Kind::loadingFile, std::monostate{}); }
     static CitedPageState pdf(CitedPDF pdf) { return CitedPageState(Kind::pdf, std::move(pdf)); }
-    static CitedPageState document(CitedDocument document) { return CitedPageState(Kind::document, std::move(document)); }
+    static CitedPageState document(CitedDocument document)
+    {
+        return CitedPageState(Kind::document, std::move(document));
+    }
     static CitedPageState failed(CitedPageFailure failure) { return CitedPageState(Kind::failed, failure); }
 
     Kind kind() const { return m_kind; }

@@ -223,8 +223,15 @@ void LoginSheet::followState()
     const AuthModel::State state = m_auth ? m_auth->state() : AuthModel::State::signedOut();
     const bool signingIn = state.kind() == AuthModel::State::Kind::signingIn;
     const bool failed = state.kind() == AuthModel::State::Kind::failed;
+    if (signingIn && !m_wasSigningIn) {
+        QWidget *focused = focusWidget();
+        m_focusBeforeSignIn = focused == m_email || focused == m_password || focused == m_signIn ? focused : nullptr;
+    }
     m_fields->setEnabled(!signingIn);
     m_signIn->setEnabled(!signingIn);
+    if (!signingIn && m_wasSigningIn && m_focusBeforeSignIn && state.kind() != AuthModel::State::Kind::signedIn)
+        m_focusBeforeSignIn->setFocus(Qt::OtherFocusReason);
+    m_wasSigningIn = signingIn;
     m_spinner->setVisible(signingIn);
     m_errorText->setText(failed ? state.message() : QString());
     m_errorLine->setVisible(failed);

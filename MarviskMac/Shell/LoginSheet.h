@@ -59,6 +59,10 @@ private:
     QLabel *m_errorText = nullptr;
     QLabel *m_notice = nullptr;
     QWidget *m_spinner = nullptr;
+    // The control that had the focus when a sign-in began: disabling the fields takes Qt's
+    // focus away, and a failed sign-in gives it back.
+    QPointer<QWidget> m_focusBeforeSignIn;
+    bool m_wasSigningIn = false;
     QPushButton *m_openLocal = nullptr;
     MacPrimaryButton *m_signIn = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 
+#include "MarviskMac/Shell/AboutBox.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -48,6 +49,8 @@ QKeySequence MarviskCommands::shortcut(MenuCommand command)
         return QKeySequence(Qt::CTRL | Qt::Key_R);
     case MenuCommand::settings:
         return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    case MenuCommand::closeWindow:
+        return QKeySequence(Qt::CTRL | Qt::Key_W);
     case MenuCommand::quit:
         return QKeySequence(Qt::CTRL | Qt::Key_Q);
     case MenuCommand::checkForUpdates:
@@ -88,13 +91,16 @@ CommandState MarviskCommands::state(MenuCommand command, const CommandInputs &in
         return {QStringLiteral("Settings…"), true};
     case MenuCommand::about:
         return {QStringLiteral("About Marvisk"), true};
+    case MenuCommand::closeWindow:
+        return {QStringLiteral("Close Window"), true};
     case MenuCommand::quit:
         return {QStringLiteral("Quit"), true};
     }
     return {};
 }
 
-MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window)
+MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window,
+                                 MenuSet set)
     : QObject(window)
     , m_app(app)
     , m_updater(updater)
@@ -110,49 +116,45 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     };
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    addCommand(file, MenuCommand::localUnderwriting, open(kUnderwritingWindowId));
-    addCommand(file, MenuCommand::newConversation, [this] { m_app->newConversation(); });
-    addCommand(file, MenuCommand::addDocuments, [this] { m_app->addDocuments(); });
-    file->addSeparator();
-    QAction *quit = addCommand(file, MenuCommand::quit, [] { QApplication::quit(); });
-    quit->setMenuRole(QAction::QuitRole);
+    if (set == MenuSet::workspace) {
+        addCommand(file, MenuCommand::localUnderwriting, open(kUnderwritingWindowId));
+        addCommand(file, MenuCommand::newConversation, [this] { m_app->newConversation(); });
+        addCommand(file, MenuCommand::addDocuments, [this] { m_app->addDocuments(); });
+        file->addSeparator();
+    }
+    addWindowItems(file);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     addCommand(edit, MenuCommand::settings, open(kSettingsWindowId))->setMenuRole(QAction::PreferencesRole);
 
-    QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    addCommand(view, MenuCommand::toggleSidebar, [this] { m_app->setSidebarVisible(!m_app->isSidebarVisible()); });
-    addCommand(view, MenuCommand::togglePanel, [this] { m_app->panel()->togglePanelColumn(); });
+    if (set == MenuSet::workspace) {
+        QMenu *view = bar->addMenu(QStringLiteral("&View"));
+        addCommand(view, MenuCommand::toggleSidebar, [this] { m_app->setSidebarVisible(!m_app->isSidebarVisible()); });
+        addCommand(view, MenuCommand::togglePanel, [this] { m_app->panel()->togglePanelColumn(); });
 
-    QMenu *go = bar->addMenu(QStringLiteral("&Go"));
-    // Started and left to run: the command neither keeps nor awaits the task.
-    addCommand(go, MenuCommand::back, [this] { m_app->navigateBack(); });
-    addCommand(go, MenuCommand::forward, [this] { m_app->navigateForward(); });
-    go->addSeparator();
-    addCommand(go, MenuCommand::search, [this] { m_app->openPalette(); });
-    go->addSeparator();
-    for (PanelView panel : goMenuPanels()) {
-        auto *item = new QAction(panelTitle(panel), go);
-        item->setObjectName(QStringLiteral("menu-panel-") + panelRawValue(panel));
-        connect(item, &QAction::triggered, this, [this, panel] {
-            if (m_app)
-                m_app->panel()->togglePanel(panel);
-        });
-        go->addAction(item);
-        m_panelActions.insert(panel, item);
+        QMenu *go = bar->addMenu(QStringLiteral("&Go"));
+        // Started and left to run: the command neither keeps nor awaits the task.
+        addCommand(go, MenuCommand::back, [this] { m_app->navigateBack(); });
+        addCommand(go, MenuCommand::forward, [this] { m_app->navigateForward(); });
+        go->addSeparator();
+        addCommand(go, MenuCommand::search, [this] { m_app->openPalette(); });
+        go->addSeparator();
+        for (PanelView panel : goMenuPanels()) {
+            auto *item = new QAction(panelTitle(panel), go);
+            item->setObjectName(QStringLiteral("menu-panel-") + panelRawValue(panel));
+            connect(item, &QAction::triggered, this, [this, panel] {
+                if (m_app)
+                    m_app->panel()->togglePanel(panel);
+            });
+            go->addAction(item);
+            m_panelActions.insert(panel, item);
+        }
+        go->addSeparator();
+        addCommand(go, MenuCommand::refresh, [this] { m_app->refreshLoadedPanels(); });
     }
-    go->addSeparator();
-    addCommand(go, MenuCommand::refresh, [this] { m_app->refreshLoadedPanels(); });
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    addCommand(help, MenuCommand::about, [this] {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Marvisk"),
-                        QStringLiteral("Marvisk %1").arg(QCoreApplication::applicationVersion()), QMessageBox::Ok,
-                        m_window);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(QStringLiteral("The deal workspace for underwriting teams."));
-        box.exec();
-    })->setMenuRole(QAction::AboutRole);
+    addCommand(help, MenuCommand::about, [this] { makeAboutBox(m_window)->exec(); })->setMenuRole(QAction::AboutRole);
     if (m_updater && m_updater->isEnabled()) {
         addCommand(help, MenuCommand::checkForUpdates, [this] {
             if (m_updater)
@@ -161,7 +163,7 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
         connect(m_updater, &MacUpdater::canCheckForUpdatesChanged, this, &MarviskCommands::refresh);
     }
 
-    if (m_app) {
+    if (m_app && set == MenuSet::workspace) {
         connect(m_app, &MacAppModel::isSidebarVisibleChanged, this, &MarviskCommands::refresh);
         connect(m_app->panel(), &PanelModel::currentChanged, this, &MarviskCommands::refresh);
         connect(m_app->deals(), &DealsModel::dealsChanged, this, &MarviskCommands::refresh);
@@ -173,6 +175,16 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     refresh();
 }
 
+void MarviskCommands::addWindowItems(QMenu *file)
+{
+    addCommand(file, MenuCommand::closeWindow, [this] {
+        if (m_window)
+            m_window->close();
+    });
+    QAction *quit = addCommand(file, MenuCommand::quit, [] { QApplication::quit(); });
+    quit->setMenuRole(QAction::QuitRole);
+}
+
 QAction *MarviskCommands::addCommand(QMenu *menu, MenuCommand command, std::function<void()> run)
 {
     auto *item = new QAction(state(command, {}).title, menu);
@@ -182,7 +194,7 @@ QAction *MarviskCommands::addCommand(QMenu *menu, MenuCommand command, std::func
         // A command that needs the root model does nothing once it is gone.
         const bool needsApp = command != MenuCommand::quit && command != MenuCommand::about
             && command != MenuCommand::localUnderwriting && command != MenuCommand::settings
-            && command != MenuCommand::checkForUpdates;
+            && command != MenuCommand::checkForUpdates && command != MenuCommand::closeWindow;
         if (needsApp && !m_app)
             return;
         run();

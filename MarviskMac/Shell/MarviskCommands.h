@@ -1,7 +1,9 @@
 #pragma once
-// The menu commands of the main window: each item reads the root model's state for its
-// title and enablement and calls one of its operations. The commands own their keys;
-// tooltips and the palette ask `shortcut` for them (see ShortcutHint.h).
+// The menu commands of the application's windows: each item reads the root model's state
+// for its title and enablement and calls one of its operations. The commands own their
+// keys; tooltips and the palette ask `shortcut` for them (see ShortcutHint.h). Linux has
+// no menu bar shared by every window, so each window carries the menus from this one
+// table: the main window all of them, the other windows File, Edit and Help.
 #include "MarviskMac/Shell/PanelView.h"
 
 #include <QHash>
@@ -37,7 +39,14 @@ enum class MenuCommand {
     refresh,
     settings,
     about,
+    closeWindow,
     quit,
+};
+
+// Which menus a window carries.
+enum class MenuSet {
+    workspace, // File, Edit, View, Go, Help: the main window
+    window,    // File (Close Window, Quit), Edit, Help: every other window
 };
 
 // The state every item's title and enablement is computed from.
@@ -74,9 +83,10 @@ public:
     // Title and enablement of an item (the title of `showPanel` is the panel's title).
     static CommandState state(MenuCommand command, const CommandInputs &inputs);
 
-    // Builds the menus into `window`'s menu bar. `updater` may be null; without an
+    // Builds the menus of `set` into `window`'s menu bar. `updater` may be null; without an
     // enabled updater there is no "Check for Updates…" item at all.
-    MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window);
+    MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWindow openWindow, QMainWindow *window,
+                    MenuSet set = MenuSet::workspace);
 
     CommandInputs inputs() const;
     QAction *action(MenuCommand command) const { return m_actions.value(command); }
@@ -86,6 +96,7 @@ public:
 
 private:
     QAction *addCommand(QMenu *menu, MenuCommand command, std::function<void()> run);
+    void addWindowItems(QMenu *file);
 
     QPointer<MacAppModel> m_app;
     QPointer<MacUpdater> m_updater;

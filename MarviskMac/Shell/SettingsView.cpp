@@ -68,7 +68,10 @@ SettingsView::SettingsView(MacAppModel *app, std::shared_ptr<UserDefaults> appea
     m_account->setTextFormat(Qt::PlainText);
     m_signOut = new QPushButton(QStringLiteral("Sign Out"), account);
     m_signOut->setObjectName(QStringLiteral("settings-sign-out"));
-    accountColumn->addWidget(m_account, 0, Qt::AlignRight);
+    // The column takes the whole field, so both lines end at its trailing edge whatever the
+    // address's length; the address fills the line and is shortened from its middle.
+    account->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    accountColumn->addWidget(m_account);
     accountColumn->addWidget(m_signOut, 0, Qt::AlignRight);
     form->addRow(QStringLiteral("Account"), account);
 

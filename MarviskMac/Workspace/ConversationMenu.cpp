@@ -1,11 +1,13 @@
 #include "MarviskMac/Workspace/ConversationMenu.h"
 
+
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/ScrollingMenuStyle.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -76,6 +78,8 @@ void ConversationMenu::refresh()
 QMenu *ConversationMenu::buildConversationMenu(MacAppModel *app, const QString &dealId, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    // One column that scrolls, whatever the number of conversations (57 and more).
+    ScrollingMenuStyle::apply(menu);
     menu->setObjectName(QStringLiteral("conversation-menu-items"));
     if (!app)
         return menu;

@@ -6,12 +6,15 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Widgets/DropShadow.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,7 +69,7 @@ double PaletteView::cardWidth(double windowWidth)
 PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("palette"));
-    setAccessibleDescription(QStringLiteral("modal"));
+    installWorkspaceAccessibility(); // the palette reads as a modal element
     if (parent)
         parent->installEventFilter(this);
 
@@ -110,6 +113,8 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
     m_scroll->setObjectName(QStringLiteral("palette-results"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->installEventFilter(this);
     m_listContent = new QWidget;
     m_listLayout = new QVBoxLayout(m_listContent);
     m_listLayout->setContentsMargins(0, 0, 0, 8);
@@ -131,6 +136,7 @@ PaletteView::PaletteView(MacAppModel *app, QWidget *parent) : QWidget(parent), m
     connect(palette, &PaletteModel::sourceChanged, this, &PaletteView::rebuildRows);
     connect(palette, &PaletteModel::selectedIndexChanged, this, &PaletteView::updateHighlight);
     m_field->setText(palette->query());
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusInside(now); });
     rebuildRows();
     if (parent)
         setGeometry(parent->rect());
@@ -164,7 +170,10 @@ void PaletteView::rebuildRows()
         row->setTitle(item.title);
         row->setTrailingText(item.detail.value_or(QString()));
         row->setTint(MacTheme::instance().color(ThemeColor::text));
+        row->setSymbolColor(ThemeColor::textSecondary);
+        row->setTrailingGap(12);
         row->setFocusPolicy(Qt::NoFocus);
+        row->installEventFilter(this);
         const PaletteItem chosen = item;
         connect(row, &QAbstractButton::clicked, this, [this, chosen] { choose(chosen); });
         pad->addWidget(row);
@@ -174,6 +183,11 @@ void PaletteView::rebuildRows()
     const bool empty = items.isEmpty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
+    // Widgets added to a shown parent stay hidden until a queued show: shown now, so the
+    // list is measured with its rows rather than as its bare padding.
+    for (QWidget *child : m_listContent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->show();
+    m_listLayout->activate();
     m_listContent->adjustSize();
     m_resultsHeight = empty ? 0 : m_listLayout->sizeHint().height();
     layoutCard();
@@ -221,29 +235,62 @@ bool PaletteView::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
         return false;
     }
-    if (watched == m_field && event->type() == QEvent::KeyPress && m_app) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        PaletteModel *palette = m_app->palette();
-        switch (key->key()) {
-        case Qt::Key_Down:
-            palette->moveSelection(+1);
-            return true;
-        case Qt::Key_Up:
-            palette->moveSelection(-1);
-            return true;
-        case Qt::Key_Escape:
-            palette->dismissPalette();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (const std::optional<PaletteItem> item = palette->selectedItem())
-                choose(*item);
-            return true;
-        default:
-            break;
-        }
-    }
+    // The field, the list and the rows see their keys first (the list would scroll on the
+    // arrows, a button act on Return): the palette's own are taken before they act on them.
+    if (event->type() == QEvent::KeyPress && watched != parentWidget() && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool PaletteView::handleKey(QKeyEvent *key)
+{
+    if (!m_app || key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    PaletteModel *palette = m_app->palette();
+    switch (key->key()) {
+    case Qt::Key_Down:
+        palette->moveSelection(+1);
+        return true;
+    case Qt::Key_Up:
+        palette->moveSelection(-1);
+        return true;
+    case Qt::Key_Escape:
+        palette->dismissPalette();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const std::optional<PaletteItem> item = palette->selectedItem())
+            choose(*item);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PaletteView::keyPressEvent(QKeyEvent *event)
+{
+    // Keys from anywhere on the palette (the card, the list) reach the view.
+    if (handleKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool PaletteView::focusNextPrevChild(bool)
+{
+    // Modal: Tab and Shift+Tab never take the focus out to the window under the backdrop.
+    m_field->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void PaletteView::keepFocusInside(QWidget *now)
+{
+    // The field is the palette's one focus: whatever else in the window takes it while the
+    // palette is open (a view built under the backdrop, a click) gives it back. The menu bar
+    // keeps its keyboard mode.
+    if (!now || now == m_field || !isVisible() || now->window() != window() || qobject_cast<QMenuBar *>(now))
+        return;
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void PaletteView::layoutCard()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -44,6 +45,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +57,9 @@ private:
     void updateHighlight();
     void layoutCard();
     void choose(const PaletteItem &item);
+    // The palette's keys, wherever on it they were pressed; true when taken.
+    bool handleKey(QKeyEvent *key);
+    void keepFocusInside(QWidget *now);
 
     QPointer<MacAppModel> m_app;
     QWidget *m_card;

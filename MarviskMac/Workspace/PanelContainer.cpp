@@ -36,6 +36,7 @@ PanelContainer::PanelContainer(std::optional<QString> title, bool hasBack, const
             m_back = new QuietRowButton(28, false, m_header);
             m_back->setObjectName(QStringLiteral("panel-back"));
             m_back->setSymbol(QStringLiteral("chevron.left"), 12, 26);
+            m_back->setSymbolColor(ThemeColor::textSecondary);
             m_back->setPadding(0);
             m_back->setFixedWidth(26);
             const QString help = QStringLiteral("Back to ") + backTitle;
@@ -81,6 +82,7 @@ QuietRowButton *PanelContainer::makeClose(QWidget *parent)
     auto *close = new QuietRowButton(28, false, parent);
     close->setObjectName(QStringLiteral("panel-close"));
     close->setSymbol(QStringLiteral("xmark"), 11, 28);
+    close->setSymbolColor(ThemeColor::textSecondary);
     close->setPadding(0);
     close->setFixedSize(28, 28);
     close->setToolTip(

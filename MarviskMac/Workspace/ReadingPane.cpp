@@ -4,9 +4,11 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/TitleText.h"
+#include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Workspace/WorkspaceLayout.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@ namespace mvk {
 
 ReadingResizeStrip::ReadingResizeStrip(QWidget *parent) : QWidget(parent)
 {
+    installWorkspaceAccessibility();
     setObjectName(QStringLiteral("reading-resize"));
     setCursor(Qt::SizeHorCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -33,6 +36,15 @@ ReadingResizeStrip::ReadingResizeStrip(QWidget *parent) : QWidget(parent)
 void ReadingResizeStrip::setTitle(const QString &title)
 {
     setAccessibleName(QStringLiteral("Resize ") + midSentenceTitle(title));
+}
+
+void ReadingResizeStrip::setPaneWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    QAccessibleValueChangeEvent changed(this, width);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QString ReadingResizeStrip::accessibleValue() const
@@ -162,7 +174,8 @@ ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent
     headerRow->addStretch(1);
     m_close = new QuietRowButton(28, false, header);
     m_close->setObjectName(QStringLiteral("reading-close"));
-    m_close->setSymbol(QStringLiteral("xmark"), 11, 28 - 2 * 0);
+    m_close->setSymbol(QStringLiteral("xmark"), 11, 28);
+    m_close->setSymbolColor(ThemeColor::textSecondary);
     m_close->setPadding(0);
     m_close->setFixedWidth(28);
     connect(m_close, &QAbstractButton::clicked, this, &ReadingPane::closeRequested);
@@ -195,8 +208,51 @@ ReadingPane::ReadingPane(const QString &title, QWidget *content, QWidget *parent
     connect(m_strip, &ReadingResizeStrip::resetRequested, this, &ReadingPane::resetWidthRequested);
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 
+    adoptStripParent();
     setTitle(title);
     setWidth(m_width);
+}
+
+ReadingPane::~ReadingPane()
+{
+    if (m_strip && m_strip->parent() != this)
+        delete m_strip;
+}
+
+void ReadingPane::setMaximumWidthHint(double width)
+{
+    m_strip->setMaximumPaneWidth(width);
+}
+
+void ReadingPane::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (m_strip && m_strip->parent() != this)
+        m_strip->setVisible(visible);
+}
+
+bool ReadingPane::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        adoptStripParent();
+    else if (event->type() == QEvent::ZOrderChange && m_strip && m_strip->parent() != this)
+        m_strip->raise(); // stays above the pane when the pane is raised over the conversation
+    return QWidget::event(event);
+}
+
+void ReadingPane::adoptStripParent()
+{
+    if (!m_strip)
+        return;
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    if (m_strip->parentWidget() != host) {
+        m_strip->setParent(host);
+        // Shown or hidden as the pane was; a pane never shown or hidden by hand leaves the
+        // strip to follow the parent's first show, as the pane does.
+        if (host != this && testAttribute(Qt::WA_WState_ExplicitShowHide))
+            m_strip->setVisible(!isHidden());
+    }
+    placeStrip();
 }
 
 QString ReadingPane::title() const
@@ -224,10 +280,22 @@ void ReadingPane::setWidth(double width)
 
 void ReadingPane::placeStrip()
 {
-    // Centred on the one-point edge as far as the pane reaches: the part that would fall
-    // before the pane lies over the edge and the column instead.
-    m_strip->setGeometry(0, 0, ReadingResizeStrip::kHitWidth / 2 + 1, height());
+    if (!m_strip)
+        return;
+    // Centred on the one-point edge: four points over the conversation before it, the edge,
+    // four over the column.
+    const int before = ReadingResizeStrip::kHitWidth / 2;
+    if (m_strip->parentWidget() == this)
+        m_strip->setGeometry(0, 0, before + 1, height()); // no room before a pane without a parent
+    else
+        m_strip->setGeometry(x() - before, y(), ReadingResizeStrip::kHitWidth, height());
     m_strip->raise();
+}
+
+void ReadingPane::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeStrip();
 }
 
 void ReadingPane::resizeEvent(QResizeEvent *event)

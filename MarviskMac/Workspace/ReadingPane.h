@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QMoveEvent;
 class QScrollArea;
 
 namespace mvk {
@@ -27,7 +28,11 @@ public:
 
     explicit ReadingResizeStrip(QWidget *parent = nullptr);
 
-    void setPaneWidth(double width) { m_width = width; }
+    void setPaneWidth(double width);
+    double paneWidth() const { return m_width; }
+    // The widest the owner keeps (0 while unknown): the top of the edge's accessible range.
+    void setMaximumPaneWidth(double width) { m_maxWidth = width; }
+    double maximumPaneWidth() const { return m_maxWidth; }
     void setTitle(const QString &title);
     std::optional<double> dragStartWidth() const { return m_dragStartWidth; }
     bool isOverEdge() const { return m_isOverEdge; }
@@ -52,6 +57,7 @@ protected:
 
 private:
     double m_width = 0;
+    double m_maxWidth = 0;
     std::optional<double> m_pressX;
     bool m_dragging = false;
     std::optional<double> m_dragStartWidth;
@@ -66,12 +72,16 @@ public:
     static constexpr int kContentMaxWidth = 680;
 
     ReadingPane(const QString &title, QWidget *content, QWidget *parent = nullptr);
+    ~ReadingPane() override;
 
     QString title() const;
     void setTitle(const QString &title);
     // The column width; the pane is one point wider for its edge.
     double width() const { return m_width; }
     void setWidth(double width);
+    // The widest the owner keeps, for the edge's accessible range.
+    void setMaximumWidthHint(double width);
+    void setVisible(bool visible) override;
     QWidget *content() const { return m_content; }
     ReadingResizeStrip *resizeStrip() const { return m_strip; }
     QuietRowButton *closeButton() const { return m_close; }
@@ -83,10 +93,13 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    bool event(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void adoptStripParent();
     void placeStrip();
 
     double m_width = 420;
@@ -96,7 +109,9 @@ private:
     QuietRowButton *m_close;
     QScrollArea *m_scroll;
     QPointer<QWidget> m_content;
-    ReadingResizeStrip *m_strip;
+    // A child of the pane's parent, so the strip can lie over the edge on both sides; a
+    // child of the pane while it has no parent.
+    QPointer<ReadingResizeStrip> m_strip;
 };
 
 } // namespace mvk

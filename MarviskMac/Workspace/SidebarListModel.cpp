@@ -12,6 +12,65 @@
 
 namespace mvk {
 
+QString SidebarItem::key() const
+{
+    // Fields apart by a control character, which no id holds.
+    const QChar apart(0x1E);
+    switch (kind) {
+    case Kind::dealHeader:
+        return QStringLiteral("deal") + apart + dealId;
+    case Kind::unsavedConversation:
+        return QStringLiteral("unsaved") + apart + dealId;
+    case Kind::conversation:
+        return QStringLiteral("conversation") + apart + dealId + apart + sessionId;
+    case Kind::showMore:
+        return QStringLiteral("more") + apart + dealId;
+    case Kind::spinner:
+        return QStringLiteral("spinner") + apart + dealId;
+    }
+    return {};
+}
+
+QString SidebarItem::identifier() const
+{
+    switch (kind) {
+    case Kind::dealHeader:
+        return QStringLiteral("deal-") + dealId;
+    case Kind::showMore:
+        return QStringLiteral("conversations-more-") + dealId;
+    default:
+        return {};
+    }
+}
+
+QString SidebarItem::accessibleName() const
+{
+    return kind == Kind::spinner ? QStringLiteral("Loading") : title;
+}
+
+QString SidebarItem::foldLabel() const
+{
+    return (isExpanded ? QStringLiteral("Fold ") : QStringLiteral("Unfold ")) + title;
+}
+
+int SidebarListModel::rowOfKey(const QString &key) const
+{
+    // Made on first use after each rebuild: the keyboard and assistive technology ask, the
+    // common rebuild does not pay for it.
+    if (!m_keyIndex) {
+        m_keyIndex.emplace();
+        m_keyIndex->reserve(m_items.size());
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            m_keyIndex->insert(m_items[i].key(), int(i));
+    }
+    return m_keyIndex->value(key, -1);
+}
+
+bool SidebarListModel::hasSpinners() const
+{
+    return std::any_of(m_items.cbegin(), m_items.cend(), [](const SidebarItem &item) { return item.hasSpinner(); });
+}
+
 SidebarListModel::SidebarListModel(MacAppModel *app, QObject *parent) : QAbstractListModel(parent), m_app(app)
 {
     DealsModel *deals = app->deals();
@@ -57,15 +116,12 @@ QVariant SidebarListModel::data(const QModelIndex &index, int role) const
         return row->title;
     case Qt::SizeHintRole:
         return QSize(1, rowHeight(*row));
-    case IdentifierRole:
-        switch (row->kind) {
-        case SidebarItem::Kind::dealHeader:
-            return QStringLiteral("deal-") + row->dealId;
-        case SidebarItem::Kind::showMore:
-            return QStringLiteral("conversations-more-") + row->dealId;
-        default:
-            return {};
-        }
+    case Qt::AccessibleTextRole:
+        return row->accessibleName();
+    case IdentifierRole: {
+        const QString identifier = row->identifier();
+        return identifier.isEmpty() ? QVariant() : QVariant(identifier);
+    }
     default:
         return {};
     }
@@ -181,6 +237,7 @@ void SidebarListModel::rebuild()
     m_rebuilding = false;
     if (next == m_items)
         return;
+    m_keyIndex.reset();
     if (next.size() == m_items.size()) {
         bool sameShape = true;
         for (qsizetype i = 0; i < next.size() && sameShape; ++i)

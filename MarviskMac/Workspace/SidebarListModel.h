@@ -4,10 +4,13 @@
 // "Show more" and the first-load spinner. Built from the root model and the per-deal
 // models each time one of them changes; it holds no state of its own beyond that copy.
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace mvk {
 
@@ -32,6 +35,20 @@ struct SidebarItem
     bool isFirst = false; // no list spacing above the first row
 
     bool operator==(const SidebarItem &) const = default;
+
+    // Names the row across rebuilds (kind, deal, conversation), for the keyboard's current
+    // row and the rows' accessible objects.
+    QString key() const;
+    // The row's accessibility identifier ("deal-<id>", "conversations-more-<id>"), or none.
+    QString identifier() const;
+    // What assistive technology reads: the row's title ("Loading" for the spinner row).
+    QString accessibleName() const;
+    // The fold toggle's label and tooltip: "Fold " or "Unfold " and the deal's name.
+    QString foldLabel() const;
+    // The rows the keyboard stops on and Return activates (not the first-load spinner).
+    bool isActivatable() const { return kind != Kind::spinner; }
+    // A spinner is drawn in the row: the first-load spinner or a running conversation.
+    bool hasSpinner() const { return kind == Kind::spinner || isRunning; }
 };
 
 class SidebarListModel : public QAbstractListModel
@@ -58,6 +75,11 @@ public:
     // The height a row takes in the list, its spacing above included.
     static int rowHeight(const SidebarItem &item);
 
+    // The row named by `key`, or −1.
+    int rowOfKey(const QString &key) const;
+    // Some row draws a spinner.
+    bool hasSpinners() const;
+
     // Builds the rows again from the models (a change that leaves them equal is silent).
     void rebuild();
 
@@ -76,6 +98,7 @@ private:
     QPointer<MacAppModel> m_app;
     QList<SidebarItem> m_items;
     QSet<QObject *> m_followed;
+    mutable std::optional<QHash<QString, int>> m_keyIndex;
     bool m_rebuilding = false;
 };
 

@@ -14,21 +14,28 @@
 #include "MarviskMac/Workspace/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
+#include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 namespace mvk {
 
 namespace {
+
+// Between a row's key and the name of a part of it (a control character: ids never hold one).
+const QChar kPartSeparator(0x1F);
 
 // Draws the rows of the deal list; only the rows on screen are ever asked for.
 class SidebarDelegate : public QStyledItemDelegate
@@ -82,7 +89,7 @@ public:
             break;
         }
         case SidebarItem::Kind::spinner:
-            ProgressSpinner::paintArc(*p, QRectF(r.center().x() - 7, r.center().y() - 7, 14, 14), 0);
+            ProgressSpinner::paintArc(*p, QRectF(r.center().x() - 7, r.center().y() - 7, 14, 14), angle(option));
             break;
         default: {
             const ButtonLook look = theme.quietRowLook(item->isSelected, true, hovered && item->isEnabled, false);
@@ -102,11 +109,25 @@ public:
             p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                         QFontMetrics(f).elidedText(item->title, Qt::ElideRight, text.width()));
             if (item->isRunning)
-                ProgressSpinner::paintArc(*p, QRectF(r.right() - 10 - 12, r.center().y() - 6, 12, 12), 0);
+                ProgressSpinner::paintArc(*p, QRectF(r.right() - 10 - 12, r.center().y() - 6, 12, 12), angle(option));
             break;
         }
         }
+        // The keyboard's row, while the list has the focus.
+        if (option.state.testFlag(QStyle::State_HasFocus) && item->isActivatable()) {
+            p->setOpacity(1);
+            p->setPen(QPen(theme.color(ThemeColor::accentStrong), 1.5));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 7, 7);
+        }
         p->restore();
+    }
+
+private:
+    static int angle(const QStyleOptionViewItem &option)
+    {
+        const auto *list = qobject_cast<const SidebarDealList *>(option.widget);
+        return list ? list->spinnerAngle() : 0;
     }
 };
 
@@ -116,6 +137,12 @@ public:
 
 SidebarDealList::SidebarDealList(QWidget *parent) : QListView(parent)
 {
+    installWorkspaceAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard scrolls to the row it moves to; a current row set otherwise (the focus
+    // coming in) leaves the list where it is.
+    setAutoScroll(false);
+    setAccessibleName(QStringLiteral("Deals"));
     setObjectName(QStringLiteral("sidebar-deals"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,6 +158,219 @@ SidebarDealList::SidebarDealList(QWidget *parent) : QListView(parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setViewportMargins(0, 6, 0, 10);
+}
+
+SidebarListModel *SidebarDealList::rows() const
+{
+    return qobject_cast<SidebarListModel *>(model());
+}
+
+void SidebarDealList::setRows(SidebarListModel *rows)
+{
+    setModel(rows);
+    // A rebuild that resets the model loses the current index: it is found again by its key.
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const SidebarItem *item = this->rows()->item(currentRow());
+        m_currentKey = item ? item->key() : QString();
+    });
+    connect(rows, &SidebarListModel::rowsRebuilt, this, &SidebarDealList::rowsChanged);
+    rowsChanged();
+}
+
+void SidebarDealList::rowsChanged()
+{
+    SidebarListModel *model = rows();
+    if (!model)
+        return;
+    if (!m_currentKey.isEmpty() && currentRow() < 0) {
+        const int row = model->rowOfKey(m_currentKey);
+        if (row >= 0)
+            setCurrentIndex(model->index(row));
+    }
+    m_currentKey.clear();
+    // Objects of rows that are gone go with them (their accessible elements too).
+    for (auto it = m_accessibleObjects.begin(); it != m_accessibleObjects.end();) {
+        const QString rowKey = it.key().section(kPartSeparator, 0, 0);
+        if (model->rowOfKey(rowKey) < 0) {
+            delete it.value();
+            it = m_accessibleObjects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    followSpinners();
+}
+
+void SidebarDealList::setCurrentRow(int row)
+{
+    if (SidebarListModel *model = rows(); model && row >= 0 && row < model->rowCount())
+        setCurrentIndex(model->index(row));
+}
+
+int SidebarDealList::nextActivatable(int from, int step) const
+{
+    const SidebarListModel *model = rows();
+    for (int row = from + step; model && row >= 0 && row < model->rowCount(); row += step)
+        if (model->item(row)->isActivatable())
+            return row;
+    return -1;
+}
+
+void SidebarDealList::keyPressEvent(QKeyEvent *event)
+{
+    SidebarListModel *model = rows();
+    const int current = currentRow();
+    const SidebarItem *item = model ? model->item(current) : nullptr;
+    const auto moveTo = [this](int row) {
+        if (row >= 0) {
+            setCurrentRow(row);
+            scrollTo(currentIndex());
+        }
+    };
+    if (!model || event->modifiers() & ~Qt::KeypadModifier)
+        return QListView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Down:
+        moveTo(item ? nextActivatable(current, +1) : nextActivatable(-1, +1));
+        break;
+    case Qt::Key_Up:
+        moveTo(item ? nextActivatable(current, -1) : nextActivatable(model->rowCount(), -1));
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The list pages the current row; the view follows it (autoscroll is off).
+        QListView::keyPressEvent(event);
+        const SidebarItem *paged = model->item(currentRow());
+        if (paged && !paged->isActivatable())
+            setCurrentRow(nextActivatable(currentRow(), event->key() == Qt::Key_PageDown ? -1 : +1));
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        return;
+    }
+    case Qt::Key_Home:
+        moveTo(nextActivatable(-1, +1));
+        break;
+    case Qt::Key_End:
+        moveTo(nextActivatable(model->rowCount(), -1));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (item && item->isActivatable())
+            Q_EMIT rowClicked(current, false);
+        break;
+    case Qt::Key_Right:
+        // Unfolds a folded deal; on an unfolded one, steps into its conversations.
+        if (item && item->kind == SidebarItem::Kind::dealHeader) {
+            if (!item->isExpanded)
+                Q_EMIT rowClicked(current, true);
+            else
+                moveTo(nextActivatable(current, +1));
+        }
+        break;
+    case Qt::Key_Left:
+        // Folds an unfolded deal; from a conversation row, goes back to its deal.
+        if (item && item->kind == SidebarItem::Kind::dealHeader) {
+            if (item->isExpanded)
+                Q_EMIT rowClicked(current, true);
+        } else if (item) {
+            SidebarItem header;
+            header.dealId = item->dealId;
+            moveTo(model->rowOfKey(header.key()));
+        }
+        break;
+    default:
+        return QListView::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void SidebarDealList::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    if (currentRow() < 0)
+        setCurrentRow(nextActivatable(-1, +1));
+}
+
+void SidebarDealList::followSpinners()
+{
+    const SidebarListModel *model = rows();
+    const bool spin = model && model->hasSpinners() && isVisible();
+    if (spin && !m_spinnerTimer.isActive())
+        m_spinnerTimer.start(kSpinnerInterval, this);
+    else if (!spin)
+        m_spinnerTimer.stop();
+}
+
+void SidebarDealList::advanceSpinners()
+{
+    m_spinnerAngle = (m_spinnerAngle + kSpinnerStep) % 360;
+    // Only the rows on screen that draw one.
+    const SidebarListModel *model = rows();
+    if (!model)
+        return;
+    const QRect area = viewport()->rect();
+    const QModelIndex first = indexAt(area.topLeft());
+    for (int row = first.isValid() ? first.row() : 0; row < model->rowCount(); ++row) {
+        const QRect rect = visualRect(model->index(row));
+        if (rect.top() > area.bottom())
+            break;
+        if (model->item(row)->hasSpinner())
+            viewport()->update(rect);
+    }
+}
+
+void SidebarDealList::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_spinnerTimer.timerId())
+        advanceSpinners();
+    else
+        QListView::timerEvent(event);
+}
+
+void SidebarDealList::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    followSpinners();
+}
+
+void SidebarDealList::hideEvent(QHideEvent *event)
+{
+    m_spinnerTimer.stop();
+    QListView::hideEvent(event);
+}
+
+SidebarRowHandle::SidebarRowHandle(SidebarDealList *list, QString rowKey, QString part)
+    : QObject(list), m_rowKey(std::move(rowKey)), m_part(std::move(part))
+{
+}
+
+SidebarDealList *SidebarRowHandle::list() const
+{
+    return static_cast<SidebarDealList *>(parent());
+}
+
+SidebarRowHandle *SidebarDealList::accessibleRowObject(int row)
+{
+    return accessiblePartObject(row, QString());
+}
+
+SidebarRowHandle *SidebarDealList::accessiblePartObject(int row, const QString &part)
+{
+    const SidebarListModel *model = rows();
+    const SidebarItem *item = model ? model->item(row) : nullptr;
+    if (!item)
+        return nullptr;
+    const QString key = part.isEmpty() ? item->key() : item->key() + kPartSeparator + part;
+    SidebarRowHandle *&handle = m_accessibleObjects[key];
+    if (!handle) {
+        handle = new SidebarRowHandle(this, item->key(), part);
+        if (part.isEmpty())
+            handle->setObjectName(item->identifier());
+        else if (part == QLatin1String("toggle"))
+            handle->setObjectName(QStringLiteral("deal-toggle-") + item->dealId);
+    }
+    return handle;
 }
 
 void SidebarDealList::mouseReleaseEvent(QMouseEvent *event)
@@ -155,7 +395,7 @@ bool SidebarDealList::viewportEvent(QEvent *event)
         const SidebarItem *item = rows && index.isValid() ? rows->item(index.row()) : nullptr;
         QString tip;
         if (item && item->kind == SidebarItem::Kind::dealHeader && isOnFoldToggle(help->pos().x()))
-            tip = (item->isExpanded ? QStringLiteral("Fold ") : QStringLiteral("Unfold ")) + item->title;
+            tip = item->foldLabel();
         else if (item && item->kind != SidebarItem::Kind::dealHeader && item->kind != SidebarItem::Kind::spinner)
             tip = item->title;
         if (tip.isEmpty())
@@ -226,7 +466,7 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
 
     m_rows = new SidebarListModel(app, this);
     m_list = new SidebarDealList(this);
-    m_list->setModel(m_rows);
+    m_list->setRows(m_rows);
     stack->addWidget(m_list, 1);
     connect(m_list, &SidebarDealList::rowClicked, this, &SidebarView::activateRow);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &SidebarView::startVisibleLoads);

@@ -264,13 +264,25 @@ QSize QuietRowButton::sizeHint() const
     if (!m_symbol.isEmpty())
         w += m_symbolFrame + m_spacing;
     if (!m_trailing.isEmpty())
-        w += m_spacing + QFontMetrics(MacTheme::font(ThemeFont::footnote)).horizontalAdvance(m_trailing);
+        w += trailingGap() + QFontMetrics(MacTheme::font(ThemeFont::footnote)).horizontalAdvance(m_trailing);
     return {w, m_height};
 }
 
 QSize QuietRowButton::minimumSizeHint() const
 {
     return {2 * m_padding, m_height};
+}
+
+QColor QuietRowButton::symbolColor() const
+{
+    const MacTheme &theme = MacTheme::instance();
+    if (!isEnabled())
+        return theme.color(ThemeColor::textMuted);
+    if (m_symbolColor)
+        return theme.color(*m_symbolColor);
+    if (m_tint.isValid())
+        return m_tint;
+    return theme.quietRowLook(m_selected, m_emphasizes, isHovered(), isDown()).foreground;
 }
 
 void QuietRowButton::paintEvent(QPaintEvent *)
@@ -285,7 +297,7 @@ void QuietRowButton::paintEvent(QPaintEvent *)
     const int right = width() - m_padding;
     if (!m_symbol.isEmpty()) {
         const int side = qRound(m_symbolSize * 1.25);
-        symbolIcon(m_symbol, tint, m_symbolSize)
+        symbolIcon(m_symbol, symbolColor(), m_symbolSize)
             .paint(&p, QRect(x + (m_symbolFrame - side) / 2, (height() - side) / 2, side, side));
         x += m_symbolFrame + m_spacing;
     }
@@ -297,7 +309,7 @@ void QuietRowButton::paintEvent(QPaintEvent *)
         p.setPen(muted);
         p.drawText(QRect(right - trailingWidth, 0, trailingWidth, height()), Qt::AlignVCenter | Qt::AlignRight,
                    m_trailing);
-        trailingWidth += m_spacing;
+        trailingWidth += trailingGap();
     }
     QFont titleFont = font();
     if (look.medium)

@@ -8,6 +8,10 @@
 #include <QIcon>
 #include <QString>
 
+#include "MarviskMac/Shell/MacTheme.h"
+
+#include <optional>
+
 class QPainter;
 class QScrollArea;
 class QWidget;
@@ -86,6 +90,12 @@ public:
     void setTrailingText(const QString &text);
     const QString &trailingText() const { return m_trailing; }
     void setTint(const QColor &tint) { m_tint = tint; update(); }
+    // The symbol's own theme shade while enabled (it follows the tint when none is set).
+    void setSymbolColor(ThemeColor color) { m_symbolColor = color; update(); }
+    QColor symbolColor() const;
+    // The least space between the title and the trailing text (the spacing when unset).
+    void setTrailingGap(int gap) { m_trailingGap = gap; updateGeometry(); update(); }
+    int trailingGap() const { return m_trailingGap >= 0 ? m_trailingGap : m_spacing; }
     void setPadding(int padding) { m_padding = padding; update(); }
     void setSpacing(int spacing) { m_spacing = spacing; update(); }
     QSize sizeHint() const override;
@@ -104,6 +114,8 @@ private:
     QString m_title;
     QString m_trailing;
     QColor m_tint;
+    std::optional<ThemeColor> m_symbolColor;
+    int m_trailingGap = -1;
     int m_padding = 10;
     int m_spacing = 10;
 };

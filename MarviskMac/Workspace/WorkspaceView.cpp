@@ -254,8 +254,11 @@ void WorkspaceView::relayout()
     WorkspaceLayoutInput input;
     input.width = width();
     input.isSidebarVisible = sidebar;
-    input.hasColumnPanel = m_panelColumn != nullptr;
-    input.hasReadingPanel = m_reading != nullptr;
+    // From the panel model, as the panel buttons and the menu read it, whether or not a view
+    // has been built for a panel yet: a reading panel without its view still covers the column.
+    const bool hasDeal = app.deals()->selectedDeal().has_value();
+    input.hasColumnPanel = hasDeal && panel->current().has_value();
+    input.hasReadingPanel = hasDeal && panel->reading().has_value();
     input.readingInFront = panel->readingInFront();
     input.storedReadingWidth = app.readingPaneWidth();
     m_layout = computeWorkspaceLayout(input);
@@ -284,6 +287,7 @@ void WorkspaceView::relayout()
     int trailing = width();
     if (m_reading) {
         m_reading->setWidth(m_layout.readingWidth);
+        m_reading->setMaximumWidthHint(m_layout.maxReadingWidth);
         m_reading->setVisible(m_layout.readingPlacement != Placement::hidden);
         setOverlayShadow(m_reading, m_layout.readingPlacement == Placement::overlay);
         if (m_layout.readingPlacement == Placement::beside) {

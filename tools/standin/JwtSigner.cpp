@@ -1,9 +1,10 @@
 #include "standin/JwtSigner.h"
 
+#include "standin/SigningKeyFile.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 
 namespace mvk::standin {
 namespace {
@@ -20,13 +21,9 @@ QByteArray compact(const QJsonObject &object)
 
 } // namespace
 
-JwtSigner::JwtSigner()
-{
-    for (int i = 0; i < 4; ++i) {
-        const quint64 word = QRandomGenerator::system()->generate64();
-        m_secret.append(reinterpret_cast<const char *>(&word), sizeof word);
-    }
-}
+JwtSigner::JwtSigner() : m_secret(signingkey::generate()) {}
+
+JwtSigner::JwtSigner(QByteArray key) : m_secret(std::move(key)) {}
 
 QString JwtSigner::sign(const QString &userId, const QDateTime &expiresAt, const QDateTime &issuedAt,
                         const QByteArray &scope) const

@@ -1,5 +1,6 @@
 #pragma once
-// The stand-in's tokens: HS256 JWTs signed with a random per-server key. The payload holds
+// The stand-in's tokens: HS256 JWTs signed with a random per-server key, or with the key
+// the demo program keeps between runs (SigningKeyFile.h). The payload holds
 // "sub", numeric "exp", "iat" and a "scope" ("access" for bearer routes, "sse" for the
 // event stream's query token).
 #include <QByteArray>
@@ -13,7 +14,8 @@ namespace mvk::standin {
 class JwtSigner
 {
 public:
-    JwtSigner(); // a fresh random key
+    JwtSigner();                            // a fresh random key
+    explicit JwtSigner(QByteArray key);     // a kept one (the demo server's)
 
     QString sign(const QString &userId, const QDateTime &expiresAt, const QDateTime &issuedAt,
                  const QByteArray &scope) const;

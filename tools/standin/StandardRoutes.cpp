@@ -7,6 +7,7 @@ void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
 void addDeliverableRoutes(RouteTable &table);
+void addQuicklookRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -15,6 +16,7 @@ RouteTable standardRoutes()
     addDealRoutes(table);
     addCitationRoutes(table);
     addDeliverableRoutes(table);
+    addQuicklookRoutes(table);
     return table;
 }
 

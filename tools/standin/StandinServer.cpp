@@ -416,6 +416,11 @@ void StandinServer::closeConnection(const std::shared_ptr<Connection> &c, bool a
 
 // ---- tokens ----
 
+void StandinServer::setSigningKey(const QByteArray &key)
+{
+    m_tokens = JwtSigner(key);
+}
+
 QString StandinServer::issueToken(const QString &userId, const QDateTime &expiresAt) const
 {
     return m_tokens.sign(userId, expiresAt, now(), "access");

@@ -81,6 +81,9 @@ public:
     std::optional<RecordedUpload> lastUpload() const;
 
     void setClock(std::function<QDateTime()> clock);   // token expiry is judged by this clock
+    // Each server signs with a fresh random key; the demo program hands in its kept one, so
+    // tokens it issued stay valid across restarts. Tokens signed with the old key stop verifying.
+    void setSigningKey(const QByteArray &key);
     QDateTime now() const;
     QString issueToken(const QString &userId, const QDateTime &expiresAt) const; // JWT-shaped, payload has "sub" and numeric "exp"
     QString issueStreamToken(const QString &userId, const QDateTime &expiresAt) const; // for the event stream only

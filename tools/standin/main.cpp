@@ -1,5 +1,6 @@
 // marvisk-standin: the local stand-in workspace server with its sample data, for the demo
 // and for trying the client without the hosted workspace.
+#include "standin/SigningKeyFile.h"
 #include "standin/StandinServer.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,12 @@ int main(int argc, char *argv[])
     }
 
     mvk::standin::StandinServer server;
+    try {
+        server.setSigningKey(mvk::standin::signingkey::loadOrCreate(mvk::standin::signingkey::defaultPath()));
+    } catch (const mvk::standin::SigningKeyError &error) {
+        std::fprintf(stderr, "marvisk-standin: %s\n", error.what());
+        return 1;
+    }
     if (!server.listen(quint16(port))) {
         std::fprintf(stderr, "marvisk-standin: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -42,14 +42,19 @@ void copyMemoExport(const QString &exported, const QString &destination)
                         destination);
 }
 
+QString memoShareStartPath(const QString &suggestedName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QDir().mkpath(documents) ? documents : QDir::homePath();
+    return QDir(folder).filePath(suggestedName);
+}
+
 MemoFileActions MemoFileActions::desktop()
 {
     MemoFileActions actions;
     actions.open = [](const QUrl &file) { return QDesktopServices::openUrl(file); };
     actions.chooseCopyLocation = [](QWidget *parent, const QString &suggestedName) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Share PDF"),
-                                            QDir(documents).filePath(suggestedName),
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Share PDF"), memoShareStartPath(suggestedName),
                                             QStringLiteral("PDF documents (*.pdf)"));
     };
     return actions;

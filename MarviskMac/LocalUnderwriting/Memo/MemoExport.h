@@ -20,6 +20,11 @@ QString writeMemoExport(const QByteArray &pdf);
 // Copies an exported memo to where the user chose, atomically. Throws FileError.
 void copyMemoExport(const QString &exported, const QString &destination);
 
+// Where the "Share PDF" chooser starts: the suggested name in the user's documents folder,
+// made when missing (a save dialog given a folder that does not exist starts in the working
+// directory); the home folder when it cannot be made.
+QString memoShareStartPath(const QString &suggestedName);
+
 // The desktop actions of the memo tab; tests hand in their own.
 struct MemoFileActions
 {

@@ -118,16 +118,28 @@ void ForecastPane::showResults(const std::optional<PEForecastInputs> &inputs, co
         m_message->setVisible(true);
         return;
     }
+    if (!m_reference) {
+        try {
+            m_reference = runForecast(m_room, m_decision, referenceInputs());
+        } catch (const std::exception &error) {
+            m_reference = describeError(error);
+        }
+    }
     try {
         const PEForecast current = runForecast(m_room, m_decision, *inputs);
-        const PEForecast reference = runForecast(m_room, m_decision, referenceInputs());
+        if (const auto *failure = std::get_if<QString>(&*m_reference)) {
+            m_results->setVisible(false);
+            m_message->setText(*failure);
+            m_message->setVisible(true);
+            return;
+        }
         const std::optional<ScenarioRevision> saved = m_model ? m_model->savedScenario() : std::nullopt;
         const bool isSaved = saved && saved->inputs == *inputs; // exact, no tolerance
         m_currentCard->setForecast(isSaved ? QStringLiteral("Saved case") : QStringLiteral("Current case"), current,
                                    locale);
-        if (!m_shownReference || !(m_shownReference->first == reference) || m_shownReference->second != locale) {
-            m_referenceCard->setForecast(QStringLiteral("Reference case"), reference, locale);
-            m_shownReference.emplace(reference, locale);
+        if (m_referenceLocale != locale) {
+            m_referenceCard->setForecast(QStringLiteral("Reference case"), std::get<PEForecast>(*m_reference), locale);
+            m_referenceLocale = locale;
         }
         m_table->setForecast(current, locale);
         m_message->setVisible(false);

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <variant>
+
 class QLineEdit;
 class QPushButton;
 
@@ -60,8 +63,11 @@ private:
     CaseCardPane *m_referenceCard;
     OperatingCasePane *m_table;
     WarningLine *m_message;
-    // What the reference card shows: its inputs never change, so most keystrokes leave it be.
-    std::optional<std::pair<PEForecast, QLocale>> m_shownReference;
+    // The reference forecast depends only on the pane's room and decision: run once, its
+    // outcome (forecast or error text) kept for every keystroke.
+    std::optional<std::variant<PEForecast, QString>> m_reference;
+    // The locale the reference card was last written in; none until it has been written.
+    std::optional<QLocale> m_referenceLocale;
 };
 
 } // namespace mvk

@@ -40,6 +40,15 @@ const CurrencyPattern &currencyPattern(const QLocale &locale)
     return *cached;
 }
 
+// The C and POSIX locales have no currency conventions of their own (no symbol, no layout,
+// the digits of a program rather than a person): money there is written as en_US writes it.
+QLocale moneyLocale(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 // The magnitude of `amount` in the locale's digits and grouping, with at least
 // `minFraction` and exactly as many more fraction digits as the amount has.
 QString magnitudeText(const Decimal &amount, int minFraction, const QLocale &locale)
@@ -80,8 +89,9 @@ QString currencyLayout(const QString &digits, bool negative, const QLocale &loca
     return layout.arg(digits);
 }
 
-QString currencyText(const Decimal &amount, int minFraction, const QLocale &locale)
+QString currencyText(const Decimal &amount, int minFraction, const QLocale &userLocale)
 {
+    const QLocale locale = moneyLocale(userLocale);
     return currencyLayout(magnitudeText(amount, minFraction, locale), amount.isNegative() && !amount.isZero(),
                           locale);
 }
@@ -102,8 +112,9 @@ QString usdCentsText(const Decimal &amount, const QLocale &locale)
     return currencyText(amount.rounded(2), 2, locale);
 }
 
-QString usdText(double amount, const QLocale &locale)
+QString usdText(double amount, const QLocale &userLocale)
 {
+    const QLocale locale = moneyLocale(userLocale);
     const double whole = std::round(amount);
     // The common case, as the integer it is (the forecast cells are redrawn on every keystroke).
     if (std::fabs(whole) < 1e18)

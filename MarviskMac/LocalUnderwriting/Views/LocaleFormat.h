@@ -13,6 +13,8 @@
 
 namespace mvk {
 
+// Money in the C or POSIX locale, which have no currency conventions, is written as en_US
+// writes it ("$9,000,000").
 // US dollars in the locale's currency style with 0 to 2 fraction digits (whole amounts
 // show none, one decimal shows one); exact, never through a double.
 QString usdAmountText(const Decimal &amount, const QLocale &locale);

@@ -230,9 +230,27 @@ void PEQoEDemoView::render()
     const auto &error = model.errorMessage();
     m_errorLine->setText(error.value_or(QString()));
     m_errorLine->setVisible(error.has_value());
+    if (error != m_shownError) {
+        m_shownError = error;
+        // The line sits at the foot of the column, often below the fold while the user looks
+        // at the title or the forecast: a new message is brought into view once laid out.
+        if (error)
+            QTimer::singleShot(0, this, &PEQoEDemoView::revealErrorLine);
+    }
 
     if (m_selectedReceipt)
         m_receipt->setReceipt(*m_selectedReceipt, current ? std::optional(current->room) : std::nullopt);
+}
+
+void PEQoEDemoView::revealErrorLine()
+{
+    if (!m_errorLine->isVisible())
+        return;
+    if (QLayout *layout = m_scroll->widget()->layout())
+        layout->activate();
+    QEvent relayout(QEvent::LayoutRequest); // the scroll area sizes the grown page now
+    QCoreApplication::sendEvent(m_scroll, &relayout);
+    m_scroll->ensureWidgetVisible(m_errorLine, 0, 24);
 }
 
 void PEQoEDemoView::renderReview()

@@ -82,6 +82,7 @@ protected:
 private:
     void buildLayout();
     void render();
+    void revealErrorLine();
     void renderReview();
     void syncUnderwritingView();
     void caseIdentifierChanged();
@@ -120,6 +121,7 @@ private:
     JudgmentPane *m_judgment = nullptr;
     QPushButton *m_runQoE = nullptr;
     WarningLine *m_errorLine = nullptr;
+    std::optional<QString> m_shownError;
     DecisionReceiptPane *m_receipt = nullptr;
     SheetOverlay *m_sheet = nullptr;
 };

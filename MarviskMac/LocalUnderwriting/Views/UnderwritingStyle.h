@@ -7,7 +7,7 @@
 
 namespace mvk {
 
-// The Newsreader face at a fixed size in points.
-QFont serifFont(qreal points);
+// The Newsreader face at a fixed design size (screen pixels, like the theme's font roles).
+QFont serifFont(qreal designSize);
 
 } // namespace mvk

@@ -136,7 +136,8 @@ TEST(CitedFileRulesTest, ClassifyFailure)
     EXPECT_EQ(classify(FileError(QStringLiteral("disk"), QString())), CitedPageFailure::other);
     EXPECT_EQ(classify(AuthError::noToken()), CitedPageFailure::other);
     // The open and the load word two failures differently.
-    EXPECT_EQ(citedFailureMessage(CitedPageFailure::tooLarge), QStringLiteral("This file is too large to open from here."));
+    EXPECT_EQ(citedFailureMessage(CitedPageFailure::tooLarge),
+              QStringLiteral("This file is too large to open from here."));
     EXPECT_EQ(citedLoadFailureText(CitedPageFailure::tooLarge), QStringLiteral("This file is too large to show here."));
     EXPECT_EQ(citedFailureMessage(CitedPageFailure::other), QStringLiteral("Couldn't open the file."));
     EXPECT_EQ(citedLoadFailureText(CitedPageFailure::other), QStringLiteral("Couldn't load the cited page."));
@@ -157,7 +158,8 @@ TEST(CitedFileRulesTest, DisplayFileName)
         {QStringLiteral("a/b:c\\d\te.pdf"), QStringLiteral("a_b_c_d_e.pdf")},
         {QStringLiteral(".. Report.pdf"), QStringLiteral("Report.pdf")},
         {stem130 + QStringLiteral(".xlsx"), stem130.left(115) + QStringLiteral(".xlsx")},
-        {QString(116, u'm') + QStringLiteral(".abcdefghijklm"), (QString(116, u'm') + QStringLiteral(".abcdefghijklm")).left(120)},
+        {QString(116, u'm') + QStringLiteral(".abcdefghijklm"),
+         (QString(116, u'm') + QStringLiteral(".abcdefghijklm")).left(120)},
         // Cuts fall between characters, never inside one: 130 accented letters (3 bytes each).
         {QStringLiteral("e\u0301").repeated(130), QStringLiteral("e\u0301").repeated(85)},
         // 120 characters of three bytes each pass 255 bytes: cut at a character, extension kept.

@@ -73,7 +73,8 @@ TEST(CitedPageContentTest, ShowsEachStateWithItsTexts)
         {"404", {}, 404, {}, {QStringLiteral("This source is not available.")}},
         {"403", {}, 403, {}, {QStringLiteral("You don't have access to this document.")}},
         {"409", {}, 409, {}, {QStringLiteral("This citation doesn't match the stored document.")}},
-        {"too large", pdfTarget + R"("page":5})", 200, tooLarge, {QStringLiteral("This file is too large to show here.")}},
+        {"too large", pdfTarget + R"("page":5})", 200, tooLarge,
+         {QStringLiteral("This file is too large to show here.")}},
         {"other", {}, 500, {}, {QStringLiteral("Couldn't load the cited page.")}, true},
         {"zip", R"({"document_id":"f-zip","file_name":"Data room.zip","mime_type":"application/zip"})", 200, {}, {}},
         {"sheet", R"({"document_id":"f-sheet","file_name":"Model.xlsx","mime_type":"text/csv"})", 200, {}, {}, false,
@@ -180,6 +181,23 @@ TEST(CitedPDFViewTest, RevealShowsUpTo72PointsAboveThePassageNeverAboveThePage)
         const double top = page == 2 ? pdf->selection->top() - 72 : 0;
         EXPECT_NEAR(view.verticalScrollBar()->value(), view.pageTop(page - 1) + top * view.scale(), 1.0) << page;
     }
+    // Found twice, the lower place read first: the view goes to the upper one.
+    const QString sentence = QStringLiteral("The consulting add-back is not supported by invoices.");
+    const QByteArray twice = test::writePlacedTestPDF(
+        {{{100, QStringLiteral("Cover")}}, {{700, sentence}, {500, QStringLiteral("Details.")}, {300, sentence}}});
+    CitationTarget second;
+    second.page = 2;
+    const auto both = markPassage(twice, second, QStringLiteral("QoE.pdf"), sentence + u' ' + sentence);
+    ASSERT_TRUE(both && both->selection);
+    ASSERT_EQ(both->highlights.size(), 2);
+    CitedPDFView upper(*both);
+    upper.resize(520, 440);
+    upper.show();
+    ASSERT_TRUE(test::spinUntil([&] { return !upper.revealPending(); }));
+    const double upperTop = upper.pageTop(1) + (both->selection->top() - 72) * upper.scale();
+    EXPECT_NEAR(upper.verticalScrollBar()->value(), upperTop, 1.0);
+    EXPECT_LT(both->selection->top(), 300);
+
     // A page past the document's end leaves the view where it opened.
     CitedPDF pastEnd = *markPassage(bytes, CitationTarget{}, QStringLiteral("QoE.pdf"), line);
     pastEnd.pageNumber = 9;

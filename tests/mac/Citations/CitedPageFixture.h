@@ -69,7 +69,10 @@ struct CitedPageFixture : ShellFixture
         server.workspace().files.append(file);
     }
 
-    void show(QList<AgentRuntimeCitation> citations) { model.showSelection(SourceSelection{std::move(citations)}, kDeal); }
+    void show(QList<AgentRuntimeCitation> citations)
+    {
+        model.showSelection(SourceSelection{std::move(citations)}, kDeal);
+    }
     bool settled()
     {
         return spinUntil([&] {

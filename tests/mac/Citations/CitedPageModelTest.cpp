@@ -38,7 +38,8 @@ struct GatedService : CitedPageService
         : inner(std::move(inner)), gate(std::move(gate))
     {
     }
-    QCoro::Task<CitationTarget> resolve(CitationResolveRequest request, QString dealId, CancellationToken cancel) override
+    QCoro::Task<CitationTarget> resolve(CitationResolveRequest request, QString dealId,
+                                        CancellationToken cancel) override
     {
         if (request.documentId == u"f-scan") {
             held = true;

@@ -144,6 +144,25 @@ TEST_F(SignInSheet, ReturnMovesOnFromTheEmailAndSignsInFromAnywhereElse)
     EXPECT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedIn);
 }
 
+TEST_F(SignInSheet, AFailedSignInGivesTheFocusBackWhereItWas)
+{
+    const standin::SampleUser user = server.workspace().users.first();
+    auto *signIn = sheet->findChild<QPushButton *>(QStringLiteral("login-sign-in"));
+    for (QWidget *start : {static_cast<QWidget *>(field("login-email")), static_cast<QWidget *>(field("login-password")),
+                           static_cast<QWidget *>(signIn)}) {
+        field("login-email")->setText(user.email);
+        field("login-password")->setText(QStringLiteral("wrong password"));
+        start->setFocus();
+        ASSERT_EQ(sheet->focusWidget(), start);
+        signIn->click();
+        ASSERT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signingIn);
+        EXPECT_NE(sheet->focusWidget(), start) << "disabled while signing in";
+        test::spinUntil([this] { return app->auth()->state().kind() != AuthModel::State::Kind::signingIn; });
+        ASSERT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::failed);
+        EXPECT_EQ(sheet->focusWidget(), start) << start->objectName().toStdString();
+    }
+}
+
 TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession)
 {
     const standin::SampleUser user = server.workspace().users.first();

@@ -1,6 +1,7 @@
 #include "fixtures/StandinTest.h"
 #include "mac/ShellUiTestSupport.h"
 #include "MarviskMac/App/LiveWiring.h"
+#include "MarviskMac/Shell/AboutBox.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -11,8 +12,10 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,7 @@ TEST(MarviskCommands, TitlesAndEnablementFollowTheirOneTable)
         {C::checkForUpdates, updates, QStringLiteral("Check for Updates…"), true},
         {C::settings, none, QStringLiteral("Settings…"), true},
         {C::about, none, QStringLiteral("About Marvisk"), true},
+        {C::closeWindow, none, QStringLiteral("Close Window"), true},
         {C::quit, none, QStringLiteral("Quit"), true},
     };
     for (const Row &row : rows) {
@@ -81,6 +85,7 @@ TEST(MarviskCommands, TitlesAndEnablementFollowTheirOneTable)
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::newConversation)), QStringLiteral("Ctrl+N"));
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::toggleSidebar)), QStringLiteral("Ctrl+Alt+S"));
     EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::togglePanel)), QStringLiteral("Ctrl+Alt+I"));
+    EXPECT_EQ(shortcutHintText(MarviskCommands::shortcut(C::closeWindow)), QStringLiteral("Ctrl+W"));
 }
 
 // What a tooltip shows: Qt takes its text as rich text when it looks like markup.
@@ -146,7 +151,11 @@ TEST_F(LiveCommands, ItemsFollowTheModelsAndTheUpdateItemExistsOnlyWhenUpdatingI
     QMainWindow without;
     MarviskCommands plain(app.get(), nullptr, {}, &without);
     EXPECT_FALSE(menuTitles(without).contains(QStringLiteral("Check for Updates…")));
-    EXPECT_EQ(menuTitles(without).count(), 24);
+    EXPECT_EQ(menuTitles(without).count(), 25);
+    EXPECT_EQ(menuTitles(without).mid(0, 5), (QStringList{QStringLiteral("Local Underwriting…"),
+                                                          QStringLiteral("New Conversation"),
+                                                          QStringLiteral("Add Documents…"),
+                                                          QStringLiteral("Close Window"), QStringLiteral("Quit")}));
 
     QMainWindow window;
     MacUpdater updater(MacUpdater::productionFeedURL(), QStringLiteral("1.0"));
@@ -181,6 +190,40 @@ TEST_F(LiveCommands, ItemsFollowTheModelsAndTheUpdateItemExistsOnlyWhenUpdatingI
     // A selected id that matches no listed deal counts as no selection.
     app->deals()->setSelectedDealID(QStringLiteral("not-a-listed-deal"));
     EXPECT_FALSE(commands.action(C::newConversation)->isEnabled());
+}
+
+TEST_F(LiveCommands, OtherWindowsCarryFileEditAndHelpFromTheSameTable)
+{
+    QMainWindow window;
+    window.show();
+    MacUpdater updater(MacUpdater::productionFeedURL(), QStringLiteral("1.0"));
+    MarviskCommands commands(app.get(), &updater, {}, &window, MenuSet::window);
+    QStringList menus;
+    for (QAction *menu : window.menuBar()->actions())
+        menus.append(menu->text());
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help")}));
+    EXPECT_EQ(menuTitles(window), (QStringList{QStringLiteral("Close Window"), QStringLiteral("Quit"),
+                                               QStringLiteral("Settings…"), QStringLiteral("About Marvisk"),
+                                               QStringLiteral("Check for Updates…")}));
+    for (const C command : {C::closeWindow, C::quit, C::settings}) {
+        ASSERT_NE(commands.action(command), nullptr) << int(command);
+        EXPECT_EQ(commands.action(command)->shortcut(), MarviskCommands::shortcut(command));
+        EXPECT_TRUE(commands.action(command)->isEnabled());
+    }
+    EXPECT_EQ(commands.action(C::search), nullptr);
+    commands.action(C::closeWindow)->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(AboutBox, IsWideEnoughForItsTitle)
+{
+    const std::unique_ptr<QMessageBox> box = makeAboutBox(nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Marvisk"));
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), aboutBoxMinimumWidth());
+    EXPECT_GT(aboutBoxMinimumWidth(), QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()));
+    box->hide();
 }
 
 } // namespace

@@ -92,15 +92,22 @@ TEST(Settings, TheAccountRowFollowsTheSignInAndSignsOut)
     QApplication::processEvents();
     EXPECT_EQ(view.width(), 420);
     // Nothing is squeezed below the width it needs to show itself whole.
-    for (const QWidget *widget : {static_cast<QWidget *>(account), static_cast<QWidget *>(signOut)}) {
-        EXPECT_LE(widget->minimumSizeHint().width(), widget->width()) << widget->objectName().toStdString();
-        EXPECT_LE(widget->mapTo(&view, QPoint(widget->width(), 0)).x(), view.width() - 24);
-    }
+    // Both lines end at the form's trailing edge, whatever the length of the address.
+    const auto trailingEdgesAreTheForms = [&](const char *when) {
+        for (const QWidget *widget : {static_cast<QWidget *>(account), static_cast<QWidget *>(signOut)}) {
+            EXPECT_LE(widget->minimumSizeHint().width(), widget->width()) << widget->objectName().toStdString();
+            EXPECT_EQ(widget->mapTo(&view, QPoint(widget->width(), 0)).x(), view.width() - 24)
+                << widget->objectName().toStdString() << " " << when;
+        }
+    };
+    trailingEdgesAreTheForms("with a long address");
 
     signOut->click();
     EXPECT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedOut);
     EXPECT_EQ(account->text(), QStringLiteral("Signed out"));
     EXPECT_FALSE(signOut->isEnabled());
+    QApplication::processEvents();
+    trailingEdgesAreTheForms("signed out");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -155,6 +157,121 @@ TEST(PaletteView, RowsHighlightByPositionAndScrollIntoView)
     // Trailing details show as written; a row without one shows none.
     EXPECT_EQ(f.view->rows()[0]->trailingText(), "Deal");
     EXPECT_EQ(f.view->rows()[5]->trailingText(), "");
+}
+
+// Deals, conversations and actions whose titles share words, so one query matches none,
+// one, five or many rows.
+QList<PaletteItem> mixedItems()
+{
+    QList<PaletteItem> items;
+    for (int i = 0; i < 8; ++i) {
+        items.append(PaletteItem{PaletteItem::OpenConversation{"d", QStringLiteral("s%1").arg(i)},
+                                 PaletteItem::Section::conversations, QStringLiteral("Margin question %1").arg(i),
+                                 QStringLiteral("Harbor"), QStringLiteral("bubble.left")});
+        items.append(dealItem(QStringLiteral("m%1").arg(i), QStringLiteral("Margin deal %1").arg(i)));
+        items.append(PaletteItem{PaletteItem::ShowPanel{PanelView::memo}, PaletteItem::Section::actions,
+                                 QStringLiteral("Open memo %1").arg(i), std::nullopt, QStringLiteral("doc")});
+    }
+    items.append(dealItem("c", "Cobalt"));
+    return items;
+}
+
+// Types into the field as the user does (its edit signal fires).
+void type(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    field->insert(text);
+}
+
+TEST(PaletteView, TheResultsAreAsTallAsTheirRowsAfterEveryKeystroke)
+{
+    PaletteFixture f(mixedItems());
+    const int most = qRound(PaletteView::maxResultsHeight(760));
+    struct Case { const char *query; int rows; };
+    for (const Case c : {Case{"cobalt", 1}, Case{"margin deal", 5}, Case{"m", 15}, Case{"zzz", 0}, Case{"margin", 10}}) {
+        type(f.view->searchField(), QString::fromLatin1(c.query));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.view->rows().size(), c.rows) << c.query;
+        if (c.rows == 0) {
+            EXPECT_TRUE(f.view->emptyLabel()->isVisible()) << c.query;
+            EXPECT_EQ(f.view->card()->height(), PaletteView::kSearchRowHeight + 1 + 64) << c.query;
+            continue;
+        }
+        // Every row is on show at its full height, and the list is as tall as they are.
+        int content = 8;
+        for (QWidget *child : f.view->resultList()->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(child->isVisible()) << c.query;
+            content += child->height();
+        }
+        for (QuietRowButton *row : f.view->rows())
+            EXPECT_EQ(row->height(), PaletteView::kRowHeight) << c.query;
+        EXPECT_GE(content, 8 + c.rows * PaletteView::kRowHeight) << c.query;
+        EXPECT_EQ(f.view->resultList()->height(), std::min(most, content)) << c.query;
+        EXPECT_EQ(f.view->card()->height(), PaletteView::kSearchRowHeight + 1 + f.view->resultList()->height())
+            << c.query;
+        EXPECT_EQ(c.rows == 15, content > most) << c.query << ": only the longest list scrolls";
+    }
+}
+
+TEST(PaletteView, KeepsTheFocusAndTakesItsKeysAnywhereOnTheCard)
+{
+    auto *under = new QLineEdit(); // a field of the window under the backdrop
+    PaletteFixture f({dealItem("a", "Alpha"), dealItem("b", "Beta"), dealItem("c", "Gamma")});
+    under->setParent(&f.host);
+    under->show();
+    f.view->raise();
+    f.host.activateWindow();
+    QApplication::setActiveWindow(&f.host);
+    f.view->searchField()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.view->searchField());
+
+    for (const Qt::Key tab : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QKeyEvent press(QEvent::KeyPress, tab, tab == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(f.view->searchField(), &press);
+        EXPECT_EQ(QApplication::focusWidget(), f.view->searchField()) << "after " << int(tab);
+    }
+    under->setFocus(); // something under the backdrop asks for the focus
+    EXPECT_EQ(QApplication::focusWidget(), f.view->searchField());
+
+    // Keys pressed on the card or the list, not the field, are the palette's too.
+    const auto press = [](QWidget *target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(press(f.view->card(), Qt::Key_Down));
+    EXPECT_EQ(f.selected(), 1);
+    EXPECT_TRUE(press(f.view->resultList()->viewport(), Qt::Key_Down));
+    EXPECT_EQ(f.selected(), 2);
+    EXPECT_TRUE(press(f.view->rows().first(), Qt::Key_Up));
+    EXPECT_EQ(f.selected(), 1);
+    EXPECT_TRUE(press(f.view->card(), Qt::Key_Return));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.app->palette()->isPresented());
+    EXPECT_EQ(f.app->deals()->selectedDealID(), QStringLiteral("b"));
+}
+
+TEST(PaletteView, EscapeOnTheCardClosesAndTheViewIsModalToAssistiveTechnology)
+{
+    PaletteFixture f({dealItem("a", "Alpha")});
+    QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(f.view);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->state().modal);
+    EXPECT_EQ(palette->role(), QAccessible::Dialog);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.view->card(), &escape);
+    EXPECT_FALSE(f.app->palette()->isPresented());
+}
+
+TEST(PaletteView, RowSymbolsAreSecondaryTextAndDetailsKeepTheirGap)
+{
+    PaletteFixture f(mixedItems());
+    type(f.view->searchField(), QStringLiteral("margin question"));
+    ASSERT_FALSE(f.view->rows().isEmpty());
+    QuietRowButton *row = f.view->rows().first();
+    EXPECT_EQ(row->symbolColor(), MacTheme::instance().color(ThemeColor::textSecondary));
+    EXPECT_GE(row->trailingGap(), 12);
 }
 
 } // namespace

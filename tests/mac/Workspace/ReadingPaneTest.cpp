@@ -5,6 +5,7 @@
 #include "MarviskMac/Workspace/ReadingPane.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -97,6 +98,71 @@ TEST(ReadingPane, KeyboardStepsAccessibilityAndClose)
     }
     // The column is drawn at the width handed in, with its one-point edge.
     EXPECT_EQ(f.pane->maximumWidth(), 614);
+}
+
+TEST(ReadingPane, TheEdgeIsNinePointsCentredOnTheHairlineAndFollowsThePane)
+{
+    PaneFixture f;
+    QCoreApplication::processEvents();
+    ReadingResizeStrip *strip = f.pane->resizeStrip();
+    // Four points over what lies before the pane, the edge, four over the column.
+    EXPECT_EQ(strip->geometry(), QRect(100 - 4, 0, ReadingResizeStrip::kHitWidth, 500));
+    EXPECT_EQ(ReadingResizeStrip::kHitWidth, 9);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(f.window.childAt(97, 200), strip) << "the strip takes the pointer before the edge";
+    EXPECT_EQ(f.window.childAt(104, 200), strip) << "and over the column";
+
+    f.pane->setGeometry(200, 0, 601, 500);
+    EXPECT_EQ(strip->geometry().x(), 196);
+    f.pane->hide();
+    EXPECT_FALSE(strip->isVisible());
+    f.pane->show();
+    EXPECT_TRUE(strip->isVisible());
+    auto *over = new QWidget(&f.window);
+    over->setGeometry(0, 0, 800, 500);
+    over->show();
+    f.pane->raise();
+    EXPECT_EQ(f.window.childAt(197, 200), strip) << "raised with the pane";
+    delete f.pane;
+    EXPECT_TRUE(f.window.findChildren<ReadingResizeStrip *>().isEmpty()) << "goes with the pane";
+}
+
+TEST(ReadingPane, TheEdgeIsAnAdjustableValueForAssistiveTechnology)
+{
+    PaneFixture f;
+    f.pane->setMaximumWidthHint(900);
+    f.pane->setWidth(612.7);
+    QAccessibleInterface *edge = QAccessible::queryAccessibleInterface(f.pane->resizeStrip());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->role(), QAccessible::Slider);
+    EXPECT_EQ(edge->text(QAccessible::Name), "Resize investment memo");
+    EXPECT_EQ(edge->text(QAccessible::Value), "612 points wide");
+    EXPECT_EQ(edge->childCount(), 0);
+    QAccessibleValueInterface *value = edge->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 612.7);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 900);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 420);
+    EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), 40);
+    QAccessibleActionInterface *actions = edge->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::increaseAction(),
+                                                   QAccessibleActionInterface::decreaseAction()}));
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    value->setCurrentValue(700.0);
+    EXPECT_EQ(f.proposals, (QList<double>{652.7, 572.7, 700}));
+}
+
+TEST(ReadingPane, CloseAndBackGlyphsAreSecondaryText)
+{
+    PaneFixture f;
+    auto *panel = new PanelContainer(QStringLiteral("Risks"), true, QStringLiteral("overview"), new QLabel, &f.window);
+    auto *overview = new PanelContainer(std::nullopt, false, QString(), new QLabel, &f.window);
+    const QColor secondary = MacTheme::instance().color(ThemeColor::textSecondary);
+    for (QuietRowButton *glyph : {f.pane->closeButton(), panel->closeButton(), panel->backButton(), overview->closeButton()})
+        EXPECT_EQ(glyph->symbolColor(), secondary) << glyph->objectName().toStdString();
 }
 
 TEST(ReadingPane, FramesShowTheThemeBackgroundAndTheContentFillsUpToItsCap)

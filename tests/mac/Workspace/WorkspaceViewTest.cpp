@@ -93,6 +93,8 @@ TEST(WorkspaceView, ReadingWidthIsClampedStoredAndReset)
     f.app->panel()->openPanel(PanelView::dcf);
     EXPECT_DOUBLE_EQ(f.view->readingPane()->width(), 685);
     EXPECT_DOUBLE_EQ(f.view->currentLayout().maxReadingWidth, 989);
+    // The resize edge tells assistive technology the range the workspace keeps.
+    EXPECT_DOUBLE_EQ(f.view->readingPane()->resizeStrip()->maximumPaneWidth(), 989);
 
     Q_EMIT f.view->readingPane()->resizeRequested(1200);
     EXPECT_EQ(f.app->readingPaneWidth(), 989.0);

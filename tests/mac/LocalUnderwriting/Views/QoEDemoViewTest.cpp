@@ -1,5 +1,6 @@
 // The "Local underwriting" window over the sample data room and case package.
 #include "mac/LocalUnderwriting/Views/UnderwritingWindowFixture.h"
+#include "MarviskMac/LocalUnderwriting/Memo/MemoExport.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionReceiptPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/DecisionRow.h"
 #include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
@@ -8,12 +9,15 @@
 #include "MarviskMac/Widgets/DisclosureGroup.h"
 #include "MarviskMac/Widgets/SegmentedPicker.h"
 
+
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 
 using namespace mvk;
 using mvk::test::UnderwritingWindowTest;
@@ -369,4 +373,36 @@ TEST_F(UnderwritingWindowTest, TheFindingListsEveryConsultingEntryInLedgerOrder)
             EXPECT_FALSE(group->isExpanded()); // closed at first
         }
     }
+}
+
+TEST_F(UnderwritingWindowTest, ANewErrorIsBroughtIntoViewAndShareStartsInTheDocumentsFolder)
+{
+    open(package());
+    PEQoEDemoView &window = makeView();
+    window.resize(980, 520);
+    window.show();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    auto *scroll = find<QScrollArea>(QStringLiteral("underwriting-scroll"));
+    scroll->verticalScrollBar()->setValue(0);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page must be taller than the window "
+        << scroll->widget()->height() << " " << scroll->viewport()->height();
+
+    const QString broken = copyOfRoom(QStringLiteral("Broken"));
+    QFile::remove(broken + QStringLiteral("/ledger.csv"));
+    open(broken);
+    ASSERT_TRUE(model->errorMessage().has_value());
+    ASSERT_TRUE(model->current().has_value()) << "the open case stays";
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    WarningLine *line = window.errorLine();
+    const QRect inViewport(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+        << "error line at " << inViewport.y() << " in a viewport " << scroll->viewport()->height() << " high";
+
+    // Share PDF's chooser opens in the documents folder, made when the desktop has none yet.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(memoShareStartPath(kMemoFileName), QDir(documents).filePath(kMemoFileName));
+    EXPECT_TRUE(QFileInfo(documents).isDir());
 }

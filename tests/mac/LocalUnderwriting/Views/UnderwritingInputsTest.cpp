@@ -158,3 +158,16 @@ TEST(MoneyText, FollowsTheLocaleWithTheAmountsOwnFractionDigits)
     EXPECT_EQ(ratioText(10.5, kGerman), QStringLiteral("10,50×"));
     EXPECT_EQ(percentText(0.1234, kEnglish), QStringLiteral("12.3%"));
 }
+
+TEST(MoneyText, LocalesWithoutCurrencyConventionsWriteMoneyAsEnUS)
+{
+    for (const QLocale &locale : {QLocale::c(), QLocale(QStringLiteral("C")), QLocale(QStringLiteral("POSIX"))}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(usdAmountText(d("9000000"), locale), QStringLiteral("$9,000,000"));
+        EXPECT_EQ(usdAmountText(d("42750.5"), locale), QStringLiteral("$42,750.5"));
+        EXPECT_EQ(usdCentsText(d("9250000"), locale), QStringLiteral("$9,250,000.00"));
+        EXPECT_EQ(usdText(-1234.6, locale), QStringLiteral("($1,235)"));
+        // Only money borrows the layout: other numbers stay the locale's.
+        EXPECT_EQ(ratioText(8, locale), QStringLiteral("8.00×"));
+    }
+}

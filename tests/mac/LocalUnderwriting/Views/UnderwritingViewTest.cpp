@@ -296,3 +296,31 @@ TEST_F(ForecastTabTest, NumbersAreTypedAndShownInTheCurrentLocaleAndFollowItsCha
     type(form->amountField(), QStringLiteral("250000,50"));
     EXPECT_FALSE(form->adoptButton()->isEnabled());
 }
+
+TEST_F(ForecastTabTest, EveryTextIsSizedInScreenPixelsSerifIncluded)
+{
+    decidedView();
+    view->showReceipt(model->current()->decisions.last());
+    const auto label = [this](const std::function<bool(const QString &)> &matches) -> QLabel * {
+        for (QLabel *candidate : view->findChildren<QLabel *>())
+            if (matches(candidate->text()))
+                return candidate;
+        return nullptr;
+    };
+    const auto text = [](const QString &wanted) { return [wanted](const QString &t) { return t == wanted; }; };
+    struct Row { const char *name; QLabel *label; int pixels; };
+    const Row rows[] = {
+        {"case title", find<QLabel>(QStringLiteral("case-title")), 34},
+        {"receipt title", label(text(QStringLiteral("Decision and evidence"))), 26},
+        {"memo title", memo()->titleLabel(), 24},
+        {"adopted EBITDA", label([](const QString &t) { return t.endsWith(QStringLiteral(" EBITDA")) && t.startsWith('$'); }), 22},
+        {"amount", label([](const QString &t) { return t == QStringLiteral("$9,000,000"); }), 21},
+        {"heading", label(text(QStringLiteral("Scenario assumptions"))), 18},
+        {"body", label(text(QStringLiteral("Decision and ledger"))), 13},
+        {"caption", label(text(QStringLiteral("From the adopted QoE decision"))), 12},
+    };
+    for (const Row &row : rows) {
+        ASSERT_NE(row.label, nullptr) << row.name;
+        EXPECT_EQ(QFontInfo(row.label->font()).pixelSize(), row.pixels) << row.name;
+    }
+}
