@@ -1,6 +1,15 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DeliverablesPanel.h"
+#include "MarviskMac/Documents/DocumentsModel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -32,7 +41,23 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each panel's issue adds its view here.
+    table.add(PanelView::documents, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<MacAppModel> app(&a);
+        return new DocumentsPanel(a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id), [app] {
+            if (app)
+                app->addDocuments();
+        });
+    });
+    table.add(PanelView::deliverables, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<PanelModel> panel(a.panel());
+        // placeholder: the memo model's row source comes with the memo issue.
+        return new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
+                                     a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), nullptr, [panel] {
+                                         if (panel)
+                                             panel->openPanel(PanelView::memo);
+                                     });
+    });
+    // placeholder: each other panel's issue adds its view here.
     return table;
 }
 
