@@ -31,8 +31,12 @@ QString dateText(const QDateTime &date)
 void clear(QVBoxLayout *layout)
 {
     while (QLayoutItem *child = layout->takeAt(0)) {
-        if (QWidget *widget = child->widget())
+        if (QWidget *widget = child->widget()) {
+            // Out of the tree at once, deleted later: a button may be inside its own click.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete child;
     }
 }

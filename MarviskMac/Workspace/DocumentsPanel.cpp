@@ -249,8 +249,12 @@ QWidget *DocumentsPanel::uploadRow(const UploadItem &item)
 void DocumentsPanel::rebuild()
 {
     while (QLayoutItem *child = m_content->takeAt(0)) {
-        if (QWidget *widget = child->widget())
+        if (QWidget *widget = child->widget()) {
+            // Out of the tree at once, deleted later: a button may be inside its own click.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete child;
     }
     if (!m_model)
