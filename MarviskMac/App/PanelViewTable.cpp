@@ -5,6 +5,7 @@
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsPanel.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -18,6 +19,7 @@
 #include "MarviskMac/Workflow/PanelOverview.h"
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
 #include "MarviskMac/Workflow/RisksPanel.h"
+#include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
 #include <QPointer>
@@ -109,6 +111,22 @@ PanelViewTable standardPanelViews()
             if (panel)
                 panel->openPanel(view);
         });
+    });
+    table.add(PanelView::documents, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<MacAppModel> app(&a);
+        return new DocumentsPanel(a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id), [app] {
+            if (app)
+                app->addDocuments();
+        });
+    });
+    table.add(PanelView::deliverables, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<PanelModel> panel(a.panel());
+        // placeholder: the memo model's row source comes with the memo issue.
+        return new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
+                                     a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), nullptr, [panel] {
+                                         if (panel)
+                                             panel->openPanel(PanelView::memo);
+                                     });
     });
     return table;
 }
