@@ -1,5 +1,6 @@
 #include "MarviskMac/Workflow/ApprovalsPanel.h"
 
+#include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
@@ -27,9 +28,8 @@ QString capitalizedWords(const QString &text)
     return out;
 }
 
-ApprovalsPanel::ApprovalsPanel(ApprovalsModel *model, QWidget *parent) : RebuiltPanel(parent), m_model(model)
+ApprovalsPanel::ApprovalsPanel(ApprovalsModel *model, QWidget *parent) : WorkflowPanel(QStringLiteral("approvals-panel"), parent), m_model(model)
 {
-    setObjectName(QStringLiteral("approvals-panel"));
     for (auto signal : {&ApprovalsModel::patchesChanged, &ApprovalsModel::hasLoadedChanged,
                         &ApprovalsModel::errorMessageChanged, &ApprovalsModel::packageReadChanged})
         connect(model, signal, this, &ApprovalsPanel::rebuild);
@@ -77,13 +77,16 @@ PendingPackageRow::PendingPackageRow(const ICPackage &package, QWidget *parent) 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(4);
-    const QString title = icPackageTitle(package);
+    const QString title = packageTitle(package);
     column->addWidget(themedLabel(title, ThemeFont::bodyMedium, ThemeColor::text));
     const QString waiting = tr("Waiting for a decision.");
     column->addWidget(themedLabel(waiting, ThemeFont::caption, ThemeColor::textSecondary));
-    // placeholder: the package's caption line (scenario and "Updated" date) comes with the
-    // deliverables panel's caption helper.
-    setAccessibleName(title + QStringLiteral(", ") + waiting);
+    QStringList spoken{title, waiting};
+    if (const auto caption = packageDetailLine(package)) {
+        column->addWidget(themedLabel(*caption, ThemeFont::footnote, ThemeColor::textMuted));
+        spoken << *caption;
+    }
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
 }
 
 PatchRow::PatchRow(const DealPatch &patch, QWidget *parent) : QWidget(parent)

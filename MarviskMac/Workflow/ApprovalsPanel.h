@@ -4,7 +4,7 @@
 // made. Read-only; it starts the approvals load while shown.
 #include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Documents/DeliverableRecords.h"
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ namespace mvk {
 
 class ApprovalsModel;
 
-class ApprovalsPanel : public RebuiltPanel
+class ApprovalsPanel : public WorkflowPanel
 {
     Q_OBJECT
 public:

@@ -105,9 +105,8 @@ QString dealStatusText(const Deal &deal)
 }
 
 DealPanel::DealPanel(Deal deal, DealPlanModel *plan, QWidget *parent)
-    : RebuiltPanel(parent), m_deal(std::move(deal)), m_plan(plan)
+    : WorkflowPanel(QStringLiteral("deal-panel"), parent), m_deal(std::move(deal)), m_plan(plan)
 {
-    setObjectName(QStringLiteral("deal-panel"));
     connect(plan, &DealPlanModel::planChanged, this, &DealPanel::rebuild);
     addModelLoad(plan, &DealPlanModel::loadPlan);
     rebuild();

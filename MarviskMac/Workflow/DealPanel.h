@@ -3,7 +3,7 @@
 // timeline, and a closing note on what is not shown here. Read-only; it starts the plan's
 // load while shown.
 #include "MarviskKit/Records/Deal.h"
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ std::optional<QString> dealValueText(const std::optional<QString> &value);
 // The stage as words (first letter raised when all lower case), else the status word.
 QString dealStatusText(const Deal &deal);
 
-class DealPanel : public RebuiltPanel
+class DealPanel : public WorkflowPanel
 {
     Q_OBJECT
 public:

@@ -13,9 +13,8 @@
 namespace mvk {
 
 GatesPanel::GatesPanel(GateBoardModel *model, bool showsCleared, QWidget *parent)
-    : RebuiltPanel(parent), m_model(model), m_showsCleared(showsCleared)
+    : WorkflowPanel(QStringLiteral("gates-panel"), parent), m_model(model), m_showsCleared(showsCleared)
 {
-    setObjectName(QStringLiteral("gates-panel"));
     for (auto signal : {&GateBoardModel::gatesChanged, &GateBoardModel::countsChanged,
                         &GateBoardModel::unreadableGatesChanged, &GateBoardModel::hasLoadedChanged,
                         &GateBoardModel::errorMessageChanged})
@@ -59,13 +58,10 @@ void GatesPanel::build(QVBoxLayout *column)
         column->addWidget(new Hairline(false));
     }
     if (!parts.cleared.isEmpty()) {
-        auto *toggle = new QPushButton(m_showsCleared ? tr("Hide cleared")
-                                                      : tr("Show %1 cleared").arg(parts.cleared.size()));
+        QPushButton *toggle = panelButton(m_showsCleared ? tr("Hide cleared")
+                                                         : tr("Show %1 cleared").arg(parts.cleared.size()),
+                                          ThemeFont::caption, ThemeColor::accentStrong);
         toggle->setObjectName(QStringLiteral("gates-toggle-cleared"));
-        toggle->setFlat(true);
-        toggle->setFont(MacTheme::font(ThemeFont::caption));
-        setThemeTextColor(toggle, ThemeColor::accentStrong);
-        toggle->setContentsMargins(0, 10, 0, 10);
         connect(toggle, &QPushButton::clicked, this, &GatesPanel::toggleShowsCleared);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);

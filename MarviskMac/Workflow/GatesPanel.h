@@ -4,7 +4,7 @@
 // Read-only; it only starts the board's load while shown. Cleared gates start hidden each
 // time the panel is made.
 #include "MarviskMac/Workflow/GateBoardRecords.h"
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ namespace mvk {
 
 class GateBoardModel;
 
-class GatesPanel : public RebuiltPanel
+class GatesPanel : public WorkflowPanel
 {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "MarviskMac/Workflow/OverviewText.h"
 
-#include "MarviskMac/Widgets/HumanizedLabel.h"
+#include "MarviskMac/Documents/DeliverablesPanel.h"
 
 #include <algorithm>
 
@@ -45,37 +45,12 @@ OverviewNotice overviewCheckFailureText(bool deliverablesLoaded, bool cimFailed,
     return OverviewNotice::message(QStringLiteral("Couldn't check ") + list + QLatin1Char('.'));
 }
 
-QString icPackageTitle(const ICPackage &package)
-{
-    return package.version ? QStringLiteral("IC package v") + QString::number(*package.version)
-                           : QStringLiteral("IC package");
-}
-
 QList<OverviewDeliverableItem> overviewDeliverableItems(const std::optional<ICPackage> &package,
                                                         const QList<DeliverableRow> &rows)
 {
     QList<OverviewDeliverableItem> out;
     if (package) {
-        const ICPackageStatus status = package->packageStatus();
-        QString value;
-        switch (status.kind) {
-        case ICPackageStatus::Kind::draft:
-            value = QStringLiteral("Draft");
-            break;
-        case ICPackageStatus::Kind::approved:
-            value = QStringLiteral("Approved");
-            break;
-        case ICPackageStatus::Kind::rejected:
-            value = QStringLiteral("Rejected");
-            break;
-        case ICPackageStatus::Kind::deferred:
-            value = QStringLiteral("Deferred");
-            break;
-        case ICPackageStatus::Kind::other:
-            value = humanizedLabel(status.other);
-            break;
-        }
-        out.append({QStringLiteral("ic-") + package->id, icPackageTitle(*package), value, false});
+        out.append({QStringLiteral("ic-") + package->id, packageTitle(*package), packageStatusLabel(*package), false});
     }
     for (const DeliverableRow &row : rows)
         out.append({row.id, row.title, row.isUnverified ? QStringLiteral("Not verified") : row.status, row.isUnverified});
@@ -107,7 +82,7 @@ QList<PendingApprovalRow> pendingApprovalRows(const QList<DealPatch> &patches,
 {
     QList<PendingApprovalRow> out;
     if (pendingPackage)
-        out.append({icPackageTitle(*pendingPackage), QStringLiteral("Waiting")});
+        out.append({packageTitle(*pendingPackage), QStringLiteral("Waiting")});
     for (const PatchGroup &group : pendingPatchGroups(patches))
         out.append({group.label, QString::number(group.count) + QStringLiteral(" waiting")});
     return out;

@@ -54,8 +54,6 @@ OverviewNotice approvalsNoticeText(bool hasLoaded, const std::optional<QString> 
                                    const ApprovalsModel::PackageRead &packageRead);
 OverviewNotice overviewCheckFailureText(bool deliverablesLoaded, bool cimFailed, bool filesFailed,
                                         const ApprovalsModel::PackageRead &packageRead);
-// "IC package" or "IC package v3".
-QString icPackageTitle(const ICPackage &package);
 QList<OverviewDeliverableItem> overviewDeliverableItems(const std::optional<ICPackage> &package,
                                                         const QList<DeliverableRow> &rows);
 QList<PatchGroup> pendingPatchGroups(const QList<DealPatch> &patches);

@@ -62,10 +62,9 @@ QString fileStatusText(FileStatus status)
 PanelOverview::PanelOverview(Deal deal, DocumentsModel *documents, ApprovalsModel *approvals,
                              DeliverablesModel *deliverables, RiskRegisterModel *risks, GateBoardModel *gates,
                              OnOpen onOpen, QWidget *parent)
-    : RebuiltPanel(parent), m_deal(std::move(deal)), m_documents(documents), m_approvals(approvals),
+    : WorkflowPanel(QStringLiteral("panel-overview"), parent), m_deal(std::move(deal)), m_documents(documents), m_approvals(approvals),
       m_deliverables(deliverables), m_risks(risks), m_gates(gates), m_onOpen(std::move(onOpen))
 {
-    setObjectName(QStringLiteral("panel-overview"));
     for (auto signal : {&DocumentsModel::filesChanged, &DocumentsModel::totalCountChanged,
                         &DocumentsModel::hasLoadedChanged, &DocumentsModel::errorMessageChanged})
         connect(documents, signal, this, &PanelOverview::rebuild);
@@ -133,10 +132,7 @@ QVBoxLayout *PanelOverview::section(QVBoxLayout *column, const QString &title, c
     header->addSpacing(8);
     header->addStretch(1);
     if (link && panel) {
-        auto *button = new QPushButton(plainActionText(*link));
-        button->setFlat(true);
-        button->setFont(MacTheme::font(ThemeFont::caption));
-        setThemeTextColor(button, ThemeColor::accentStrong);
+        QPushButton *button = panelButton(*link, ThemeFont::caption, ThemeColor::accentStrong);
         button->setAccessibleName(*link + QStringLiteral(": ") + title);
         button->setObjectName(QStringLiteral("overview-link-") + panelRawValue(*panel));
         const PanelView target = *panel;

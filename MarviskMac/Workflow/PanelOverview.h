@@ -6,7 +6,7 @@
 // only the waiting.
 #include "MarviskKit/Records/Deal.h"
 #include "MarviskMac/Shell/PanelView.h"
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 
 #include <QPointer>
 
@@ -20,7 +20,7 @@ class DocumentsModel;
 class GateBoardModel;
 class RiskRegisterModel;
 
-class PanelOverview : public RebuiltPanel
+class PanelOverview : public WorkflowPanel
 {
     Q_OBJECT
 public:

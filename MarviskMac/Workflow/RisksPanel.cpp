@@ -45,21 +45,11 @@ ThemeColor levelTint(const QString &level)
     return ThemeColor::textMuted;
 }
 
-QPushButton *plainButton(const QString &text, ThemeFont font, ThemeColor color)
-{
-    auto *button = new QPushButton(text);
-    button->setFlat(true);
-    button->setFont(MacTheme::font(font));
-    setThemeTextColor(button, color);
-    return button;
-}
-
 } // namespace
 
 RisksPanel::RisksPanel(RiskRegisterModel *model, OnOpenSource onOpenSource, QWidget *parent)
-    : RebuiltPanel(parent), m_model(model), m_onOpenSource(std::move(onOpenSource))
+    : WorkflowPanel(QStringLiteral("risks-panel"), parent), m_model(model), m_onOpenSource(std::move(onOpenSource))
 {
-    setObjectName(QStringLiteral("risks-panel"));
     for (auto signal :
          {&RiskRegisterModel::rowsChanged, &RiskRegisterModel::assessmentChanged,
           &RiskRegisterModel::unreadableRowsChanged, &RiskRegisterModel::hasLoadedChanged,
@@ -113,7 +103,7 @@ void RisksPanel::build(QVBoxLayout *column)
         }
         if (model.shownCount() < filtered.size()) {
             const qint64 more = std::min<qint64>(filtered.size() - model.shownCount(), RiskRegisterModel::kPageSize);
-            QPushButton *button = plainButton(tr("Show %1 more").arg(more), ThemeFont::caption, ThemeColor::accentStrong);
+            QPushButton *button = panelButton(tr("Show %1 more").arg(more), ThemeFont::caption, ThemeColor::accentStrong);
             button->setObjectName(QStringLiteral("risks-show-more"));
             connect(button, &QPushButton::clicked, this, [m] {
                 if (m)
@@ -144,7 +134,7 @@ QWidget *RisksPanel::levelBar(const QList<RiskRow> &rows, const std::optional<QS
     const QPointer<RiskRegisterModel> m = m_model;
     const auto add = [&](const QString &label, const std::optional<QString> &level) {
         const bool selected = level == effective;
-        QPushButton *button = plainButton(label, selected ? ThemeFont::bodyMedium : ThemeFont::body,
+        QPushButton *button = panelButton(label, selected ? ThemeFont::bodyMedium : ThemeFont::body,
                                           selected ? ThemeColor::text : ThemeColor::textSecondary);
         button->setCheckable(true);
         button->setChecked(selected);

@@ -4,7 +4,7 @@
 // and the note on unreadable ones. Its filter, page and expanded rows live in the model,
 // so they survive a reload and a reopening. A source chip hands its citations on.
 #include "MarviskMac/Shell/SourceSelection.h"
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 #include "MarviskMac/Workflow/RiskRegisterRecords.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@ namespace mvk {
 
 class RiskRegisterModel;
 
-class RisksPanel : public RebuiltPanel
+class RisksPanel : public WorkflowPanel
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -119,8 +119,12 @@ TEST(WorkflowApprovalsPanel, StatesOfTheReads)
     f.serve(patches(R"([{"id":"1","after_text":"","op":"replace text","node_label":"Revenue"},
                        {"id":"2","file_name":"","after_text":"New wording"},{"id":"3"}])"),
             ScriptedResponse::json(200, R"({"package":{"id":"k","version":3,"status":" Draft ","updated_at":"2026-03-05T10:00:00Z"}})"));
-    EXPECT_EQ(texts(panel), (QStringList{"IC package v3", "Waiting for a decision.", "Revenue", "Replace Text", "",
-                                         "New wording", "Document change", hint}));
+    QStringList shown = texts(panel);
+    // The draft's caption: its "Updated" date, in the user's locale.
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_TRUE(shown.takeAt(2).startsWith(QStringLiteral("Updated "))) << shown.join(" / ").toStdString();
+    EXPECT_EQ(shown, (QStringList{"IC package v3", "Waiting for a decision.", "Revenue", "Replace Text", "",
+                                  "New wording", "Document change", hint}));
     EXPECT_EQ(countOf(panel, "pending-ic-package"), 1);
 
     // A failed change read hides the rows under its message; the draft package still shows.
@@ -187,10 +191,10 @@ TEST(WorkflowPanelOverview, FiveLoadsOneRequestEachAndTheCards)
                            "2 more"}));
 
     // Rows and links open their panels.
-    for (auto *row : overview.content()->findChildren<QuietRowButton *>())
+    for (auto *row : overview.findChildren<QuietRowButton *>())
         if (row->title() == QLatin1String("DCF valuation"))
             row->click();
-    for (auto *link : overview.content()->findChildren<QAbstractButton *>(QStringLiteral("overview-link-gates")))
+    for (auto *link : overview.findChildren<QAbstractButton *>(QStringLiteral("overview-link-gates")))
         link->click();
     EXPECT_EQ(opened, (QList<PanelView>{PanelView::dcf, PanelView::gates}));
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a workflow panel's current content in tests: its texts in the order made, the
 // widgets of one name, a button by its text, and a click on a plain widget.
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QAbstractButton>
@@ -12,10 +12,10 @@
 namespace mvk::test {
 
 // Labels as their text, overview rows as "title | detail", other buttons as their text.
-inline QStringList texts(const RebuiltPanel &panel)
+inline QStringList texts(const QWidget &panel)
 {
     QStringList out;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>()) {
+    for (QWidget *w : panel.findChildren<QWidget *>()) {
         if (auto *label = qobject_cast<QLabel *>(w))
             out << label->text();
         else if (auto *row = qobject_cast<QuietRowButton *>(w))
@@ -26,17 +26,17 @@ inline QStringList texts(const RebuiltPanel &panel)
     return out;
 }
 
-inline int countOf(const RebuiltPanel &panel, const char *name)
+inline int countOf(const QWidget &panel, const char *name)
 {
     int n = 0;
-    for (QWidget *w : panel.content()->findChildren<QWidget *>())
+    for (QWidget *w : panel.findChildren<QWidget *>())
         n += w->objectName() == QLatin1String(name);
     return n;
 }
 
-inline QAbstractButton *button(const RebuiltPanel &panel, const QString &text)
+inline QAbstractButton *button(const QWidget &panel, const QString &text)
 {
-    for (auto *b : panel.content()->findChildren<QAbstractButton *>())
+    for (auto *b : panel.findChildren<QAbstractButton *>())
         if (b->text() == text)
             return b;
     return nullptr;

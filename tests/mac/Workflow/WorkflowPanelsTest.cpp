@@ -234,12 +234,12 @@ TEST(WorkflowRisksPanel, ExpansionSurvivesReloadAndReopeningAndChipsOpenTheirSou
     auto panel = f.panel();
     const auto titles = [&] {
         QStringList out;
-        for (auto *label : panel->content()->findChildren<QLabel *>(QStringLiteral("risk-title")))
+        for (auto *label : panel->findChildren<QLabel *>(QStringLiteral("risk-title")))
             out << label->accessibleDescription();
         return out;
     };
     EXPECT_EQ(titles(), (QStringList{"Shows the whole finding", "Shows the whole finding", "Shows the whole finding"}));
-    tap(panel->content()->findChildren<QLabel *>(QStringLiteral("risk-title")).first());
+    tap(panel->findChildren<QLabel *>(QStringLiteral("risk-title")).first());
     // Two findings with one id expand together.
     EXPECT_EQ(titles(), (QStringList{"Shows less", "Shows less", "Shows the whole finding"}));
 
@@ -248,7 +248,7 @@ TEST(WorkflowRisksPanel, ExpansionSurvivesReloadAndReopeningAndChipsOpenTheirSou
     panel = f.panel();
     EXPECT_EQ(titles(), (QStringList{"Shows less", "Shows less", "Shows the whole finding"}));
 
-    auto chips = panel->content()->findChildren<SourceChips *>();
+    auto chips = panel->findChildren<SourceChips *>();
     ASSERT_EQ(chips.size(), 1);
     auto chipButtons = chips.first()->findChildren<QAbstractButton *>();
     ASSERT_FALSE(chipButtons.isEmpty());

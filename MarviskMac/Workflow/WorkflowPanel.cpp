@@ -1,8 +1,10 @@
-#include "MarviskMac/Workflow/RebuiltPanel.h"
+#include "MarviskMac/Workflow/WorkflowPanel.h"
 
+#include "MarviskMac/Widgets/PlainButton.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,57 +12,46 @@ namespace mvk {
 namespace {
 
 // Static, everything by value: the wait may outlive the panel.
-QCoro::Task<void> awaitLoad(RebuiltPanel::Load load)
+QCoro::Task<void> awaitLoad(WorkflowPanel::Load load)
 {
     co_await load();
 }
 
 } // namespace
 
-RebuiltPanel::RebuiltPanel(QWidget *parent) : QWidget(parent), m_outer(new QVBoxLayout(this))
+WorkflowPanel::WorkflowPanel(const QString &identifier, QWidget *parent) : RebuiltPanel(identifier, parent) {}
+
+WorkflowPanel::~WorkflowPanel()
 {
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->setSpacing(0);
+    stopWaiting();
 }
 
-QCoro::Task<void> RebuiltPanel::noLoad()
+QCoro::Task<void> WorkflowPanel::noLoad()
 {
     co_return;
 }
 
-RebuiltPanel::~RebuiltPanel()
+void WorkflowPanel::buildContent(QWidget *, QVBoxLayout *layout)
 {
-    for (const TaskHandle &waiting : m_waiting)
-        waiting.cancel();
+    build(layout);
 }
 
-void RebuiltPanel::rebuild()
+void WorkflowPanel::startLoad()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    build(column);
-    column->addStretch(1);
-    m_outer->addWidget(m_content);
-}
-
-void RebuiltPanel::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
     if (!m_waiting.isEmpty())
         return;
     for (const Load &load : m_loads)
         m_waiting.append(TaskHandle::launch([load](CancellationToken) { return awaitLoad(load); }));
 }
 
-void RebuiltPanel::hideEvent(QHideEvent *event)
+void WorkflowPanel::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
+    RebuiltPanel::hideEvent(event);
+    stopWaiting();
+}
+
+void WorkflowPanel::stopWaiting()
+{
     for (const TaskHandle &waiting : m_waiting)
         waiting.cancel();
     m_waiting.clear();
@@ -83,6 +74,14 @@ QWidget *panelSpinner(int padding)
     row->addStretch(1);
     box->setObjectName(QStringLiteral("progress"));
     return box;
+}
+
+QPushButton *panelButton(const QString &text, ThemeFont font, ThemeColor color)
+{
+    auto *button = new PlainButton(text);
+    button->setFont(MacTheme::font(font));
+    setThemeTextColor(button, color);
+    return button;
 }
 
 } // namespace mvk
