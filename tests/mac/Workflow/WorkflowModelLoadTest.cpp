@@ -120,3 +120,44 @@ TYPED_TEST(WorkflowModelLoad, ARefusedTokenSignsOutThenRunsTheHookThenShowsTheEx
 
 } // namespace
 } // namespace mvk
+
+namespace mvk {
+namespace {
+
+// Unlike approvals and documents, a gate or risk load leaves the last failure on screen
+// until its own answer arrives; an equal answer is no change.
+TEST(WorkflowModelLoadMessages, GateAndRiskLoadsKeepTheLastFailureUntilTheirAnswer)
+{
+    test::PerDealModelFixture<GateBoardModel> g;
+    GateBoardModel &gates = g.makeModel();
+    g.server.enqueue("GET", GatesTraits::path(), standin::ScriptedResponse::error(500, QStringLiteral("down")));
+    test::run(gates.loadGates());
+    ASSERT_EQ(gates.errorMessage(), "Couldn't load gates.");
+    QCoro::Task<void> reload = gates.loadGates();
+    EXPECT_TRUE(gates.isLoading());
+    EXPECT_EQ(gates.errorMessage(), "Couldn't load gates.");
+    test::run(std::move(reload));
+    EXPECT_FALSE(gates.errorMessage());
+
+    test::PerDealModelFixture<RiskRegisterModel> r;
+    RiskRegisterModel &risks = r.makeModel();
+    r.server.enqueue("GET", RisksTraits::path(), standin::ScriptedResponse::error(500, QStringLiteral("down")));
+    test::run(risks.loadRiskRegister());
+    ASSERT_EQ(risks.errorMessage(), "Couldn't load the risk register.");
+    QCoro::Task<void> again = risks.loadRiskRegister();
+    EXPECT_EQ(risks.errorMessage(), "Couldn't load the risk register.");
+    test::run(std::move(again));
+    EXPECT_FALSE(risks.errorMessage());
+
+    int rowNotices = 0;
+    int boardNotices = 0;
+    QObject::connect(&risks, &RiskRegisterModel::rowsChanged, [&] { ++rowNotices; });
+    QObject::connect(&gates, &GateBoardModel::gatesChanged, [&] { ++boardNotices; });
+    test::run(risks.loadRiskRegister());
+    test::run(gates.loadGates());
+    EXPECT_EQ(rowNotices, 0);
+    EXPECT_EQ(boardNotices, 0);
+}
+
+} // namespace
+} // namespace mvk
