@@ -117,11 +117,16 @@ TEST(ConversationModel, WithoutConnectedInTimeTheStatusSaysSoAndTheAnswerStillCo
     f.routes().setConnected(ConversationRoutes::Connected::never);
     f.routes().setHoldSubmits(true);
     test::run(f.model->restoreLastConversation());
+    // The labels are recorded as shown: once the submit is out, the stream's own progress
+    // events may replace the waiting text before the test looks.
+    QStringList shown;
+    QObject::connect(f.model, &ConversationModel::progressMessageChanged, f.model,
+                     [&] { shown.append(f.model->progressMessage().value_or(QString())); });
     QCoro::Task<void> turn = f.ask(QStringLiteral("How is churn?"));
     ASSERT_TRUE(spinUntil([&] { return !f.requests("/message/sync").isEmpty(); }));
     // Five seconds of 50 ms checks on the manual clock, then the waiting text.
     EXPECT_GE(f.monotonic.sleepCount(), 100);
-    EXPECT_EQ(f.model->progressMessage(), kLiveUnavailable);
+    EXPECT_TRUE(shown.contains(kLiveUnavailable)) << shown.join(" | ").toStdString();
     f.routes().releaseSubmits();
     ASSERT_TRUE(f.settle());
     EXPECT_EQ(f.model->messages().last().text, ConversationRoutes::sampleAnswer());
