@@ -19,6 +19,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <qcorotask.h>
 
@@ -71,25 +73,6 @@ int runSink()
     std::printf("%u\n", unsigned(server.serverPort()));
     std::fflush(stdout);
     return QCoreApplication::exec();
-}
-
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 // The plain road: copy in 1 MiB chunks, post the copy, wait, delete it.
@@ -146,14 +129,14 @@ void BM_Upload200MiB(benchmark::State &state)
     double uploaderSeconds = 0;
     double plainSeconds = 0;
     for (auto _ : state) {
-        resetPeak();
-        const qint64 idle = statusKiB("VmRSS:");
+        mvk::bench::resetPeak();
+        const qint64 idle = mvk::bench::statusKiB("VmRSS:");
         QElapsedTimer timer;
         timer.start();
         const auto answer = QCoro::waitFor(
             uploader.uploadFile(QUrl::fromLocalFile(source), QStringLiteral("d-bench"), QStringLiteral("t"), {}));
         uploaderSeconds += timer.nsecsElapsed() / 1e9;
-        const qint64 peak = statusKiB("VmHWM:");
+        const qint64 peak = mvk::bench::statusKiB("VmHWM:");
         if (!answer.success)
             state.SkipWithError("upload refused");
         worstPeak = qMax(worstPeak, double(peak - idle) / 1024.0);
