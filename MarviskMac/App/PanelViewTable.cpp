@@ -1,5 +1,9 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/CompsPanel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Analysis/StatementsPanel.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
@@ -57,7 +61,14 @@ PanelViewTable standardPanelViews()
                                              panel->openPanel(PanelView::memo);
                                      });
     });
-    // placeholder: each other panel's issue adds its view here.
+    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
+    });
+    // The comparables row answers for the selected deal.
+    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
+        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
+    // placeholder: each remaining panel's issue adds its view here.
     return table;
 }
 

@@ -1,13 +1,19 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
-#include "MarviskMac/Citations/CitedPageWiring.h"
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Citations/CitedFileExport.h"
+#include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
-#include "MarviskKit/Transport/APIClient.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Workflow/ApprovalsModel.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -16,16 +22,16 @@ namespace mvk {
 //         return new GateBoardModel(id, a.apiClient(), a.auth());
 //     });
 // What a new model is given per row:
-// - conversations: deal id, API client, SSE client, auth, the pending-turn store; then
-//   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
-//   QPointer to each (placeholder: lands with the conversation engine);
+// - conversations: deal id, API client, SSE client, auth, the root model's pending-turn
+//   store; then model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model)
+//   through a QPointer to each;
 // - conversationLists: deal id, API client, auth;
 // - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache;
 // - approvals: deal id, API client, auth;
-// - risks, gates, plan, memo, statements, comps, scenarios: deal id, API client, auth
-//   (placeholders: their panels' issues);
+// - risks, gates, plan, memo, scenarios: deal id, API client, auth (placeholders: their
+//   panels' issues); statements and comps the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
@@ -34,6 +40,19 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     // model (live service, session expiry, the desktop opener, this run's export root).
     installCitedPageModel(app);
 
+    // One pending-turn store per root model: its environment's server name, its defaults.
+    auto pendingTurns = std::make_shared<PendingTurnStore>(app.environment().rawValue(), app.defaults());
+    app.setTurnRecords(pendingTurns);
+    app.setPerDealFactory(PerDealRow::conversations, [pendingTurns](MacAppModel &a, const QString &id) {
+        auto *model = new ConversationModel(id, a.apiClient(), a.sseClient(), a.auth(), pendingTurns.get());
+        QPointer<MacAppModel> root(&a);
+        QPointer<ConversationModel> conversation(model);
+        model->setOnTurnSettled([root, conversation, id] {
+            if (root && conversation)
+                root->conversationTurnSettled(id, conversation);
+        });
+        return model;
+    });
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
     });
@@ -55,6 +74,12 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::approvals, [](MacAppModel &a, const QString &id) {
         return new ApprovalsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
+        return new CompsModel(id, a.apiClient(), a.auth());
     });
 }
 
