@@ -66,14 +66,6 @@ std::optional<Deal> dealById(const MacAppModel &app, const QString &id)
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each remaining panel's issue adds its view here.
-    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
-        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
-    });
-    // The comparables row answers for the selected deal.
-    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
-        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
-    });
     table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
         auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
         return model ? new GatesPanel(model) : nullptr;
@@ -128,6 +120,14 @@ PanelViewTable standardPanelViews()
                                              panel->openPanel(PanelView::memo);
                                      });
     });
+    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
+    });
+    // The comparables row answers for the selected deal.
+    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
+        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
+    // placeholder: each remaining panel's issue adds its view here.
     return table;
 }
 

@@ -3,8 +3,8 @@
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskMac/Analysis/CompsModel.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
-#include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Citations/CitedFileExport.h"
+#include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Conversation/PendingTurnStore.h"
@@ -32,8 +32,9 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache;
-// - approvals, risks, gates, plan, statements, comps: deal id, API client, auth;
+// - approvals, risks, gates, plan: deal id, API client, auth;
 // - memo, scenarios: deal id, API client, auth (placeholders: their panels' issues);
+//   statements and comps the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
@@ -57,12 +58,6 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
-    });
-    app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
-        return new StatementsModel(id, a.apiClient(), a.auth());
-    });
-    app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
-        return new CompsModel(id, a.apiClient(), a.auth());
     });
 
     const FileUploader shared = uploader.value_or(
@@ -91,6 +86,12 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::plan, [](MacAppModel &a, const QString &id) {
         return new DealPlanModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
+        return new CompsModel(id, a.apiClient(), a.auth());
     });
 }
 

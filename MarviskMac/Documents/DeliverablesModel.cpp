@@ -62,8 +62,7 @@ QCoro::Task<DeliverablesModel::Outcome> DeliverablesModel::fetch(LoadTicket tick
         failure = std::current_exception();
     }
     if (failure) {
-        if (!self || !self->m_loader->isCurrent(ticket) || isCancellation(failure, ticket.token) ||
-            isUnauthorized(failure))
+        if (!self || self->m_loader->handlesFailure(failure, ticket))
             std::rethrow_exception(failure);
         self->setCim(std::nullopt);
         self->setCimFailed(true);
@@ -96,8 +95,7 @@ QCoro::Task<DeliverablesModel::Outcome> DeliverablesModel::fetch(LoadTicket tick
         failure = std::current_exception();
     }
     if (failure) {
-        if (!self || !self->m_loader->isCurrent(ticket) || isCancellation(failure, ticket.token) ||
-            isUnauthorized(failure))
+        if (!self || self->m_loader->handlesFailure(failure, ticket))
             std::rethrow_exception(failure);
         co_return Outcome{{}, true};
     }

@@ -6,6 +6,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MemoRowSource.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
+#include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
@@ -26,19 +27,6 @@ const QString kSeparator = QStringLiteral(" \u00b7 ");
 QString dateText(const QDateTime &date)
 {
     return abbreviatedDate(date, false);
-}
-
-void clear(QVBoxLayout *layout)
-{
-    while (QLayoutItem *child = layout->takeAt(0)) {
-        if (QWidget *widget = child->widget()) {
-            // Out of the tree at once, deleted later: a button may be inside its own click.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete child;
-    }
 }
 
 QLabel *note(const QString &text, ThemeFont font, ThemeColor color, const QString &name, QWidget *parent)
@@ -418,7 +406,7 @@ void DeliverablesPanel::onCimChanged()
 
 void DeliverablesPanel::rebuildMemoRow()
 {
-    clear(m_memoSlot);
+    clearLayout(m_memoSlot);
     auto *button = new QPushButton(this);
     button->setObjectName(QStringLiteral("deliverables-memo-row"));
     button->setFlat(true);
@@ -450,14 +438,14 @@ void DeliverablesPanel::rebuildMemoRow()
 
 void DeliverablesPanel::rebuildPackage()
 {
-    clear(m_packageSlot);
+    clearLayout(m_packageSlot);
     const ApprovalsModel::PackageRead read = m_approvals ? m_approvals->packageRead() : ApprovalsModel::PackageRead{};
     m_packageSlot->addWidget(new ICPackageSection(read, this));
 }
 
 void DeliverablesPanel::rebuildList()
 {
-    clear(m_listSlot);
+    clearLayout(m_listSlot);
     if (!m_model)
         return;
     const DeliverablesModel &model = *m_model;

@@ -58,7 +58,7 @@ QCoro::Task<bool> ApprovalsModel::fetch(LoadTicket ticket)
         self->setHasLoaded(true);
     } catch (...) {
         const auto error = std::current_exception();
-        if (!self || !self->m_loader->isCurrent(ticket) || isCancellation(error, ticket.token) || isUnauthorized(error))
+        if (!self || self->m_loader->handlesFailure(error, ticket))
             throw;
         self->setPatches({});
         self->setErrorMessage(kLoadFailedText);
@@ -73,7 +73,7 @@ QCoro::Task<bool> ApprovalsModel::fetch(LoadTicket ticket)
         self->setPackageRead(PackageRead::loaded(std::move(envelope.package)));
     } catch (...) {
         const auto error = std::current_exception();
-        if (!self || !self->m_loader->isCurrent(ticket) || isCancellation(error, ticket.token) || isUnauthorized(error))
+        if (!self || self->m_loader->handlesFailure(error, ticket))
             throw;
         self->setPackageRead(PackageRead::failed());
     }

@@ -4,6 +4,7 @@
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
+#include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
@@ -248,15 +249,7 @@ QWidget *DocumentsPanel::uploadRow(const UploadItem &item)
 
 void DocumentsPanel::rebuild()
 {
-    while (QLayoutItem *child = m_content->takeAt(0)) {
-        if (QWidget *widget = child->widget()) {
-            // Out of the tree at once, deleted later: a button may be inside its own click.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete child;
-    }
+    clearLayout(m_content);
     if (!m_model)
         return;
     const DocumentsModel &model = *m_model;

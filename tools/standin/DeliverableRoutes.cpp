@@ -58,18 +58,9 @@ ScriptedResponse outputArtifacts(const RouteCall &call)
     const RecordedRequest &request = call.request;
     qint64 limit = 500;
     qint64 offset = 0;
-    if (request.hasQueryItem("limit")) {
-        const auto value = nonNegativeInteger(request.queryItem("limit"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("limit must be a non-negative integer"));
-        limit = *value;
-    }
-    if (request.hasQueryItem("offset")) {
-        const auto value = nonNegativeInteger(request.queryItem("offset"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("offset must be a non-negative integer"));
-        offset = *value;
-    }
+    ScriptedResponse refusal;
+    if (!readQueryInteger(request, "limit", limit, refusal) || !readQueryInteger(request, "offset", offset, refusal))
+        return refusal;
     QJsonArray out;
     qint64 index = 0;
     for (const SampleArtifact &artifact : call.server.workspace().artifacts) {
@@ -95,12 +86,9 @@ ScriptedResponse patches(const RouteCall &call)
 {
     const RecordedRequest &request = call.request;
     qint64 limit = 50;
-    if (request.hasQueryItem("limit")) {
-        const auto value = nonNegativeInteger(request.queryItem("limit"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("limit must be a non-negative integer"));
-        limit = *value;
-    }
+    ScriptedResponse refusal;
+    if (!readQueryInteger(request, "limit", limit, refusal))
+        return refusal;
     const QString status = QString::fromUtf8(request.queryItem("status"));
     QJsonArray out;
     for (const SamplePatch &patch : call.server.workspace().patches) {
