@@ -48,7 +48,8 @@ private:
         bool atEmptyBlock;      // the block took over an empty block there
     };
     // Re-parses from block `first` of m_starts (0 with none) and writes what changed;
-    // `previous` is the text the blocks from `first` were written from.
+    // `previous` is the text the blocks from `first` were written from (from the first one's
+    // start on).
     void renderFrom(int first, const QString &previous);
 
     QTextDocument *m_document;
