@@ -347,7 +347,7 @@ const QString &AnswerMarkdownPreparer::prepare(const QString &text, const QList<
         // The blocks written before, and the resumed part of the block being written.
         m_unchanged = start.outSize;
         if (start.pendingStart >= 0 && start.scanFrom >= 0)
-            m_unchanged += (start.anyBlock ? 1 : 0) + start.scanOut.size();
+            m_unchanged += (start.anyBlock ? 1 : 0) + start.scanOutSize;
     }
     m_linkable = std::move(linkable);
     m_text = normalized;
@@ -360,9 +360,11 @@ void AnswerMarkdownPreparer::run(const QString &text, State state)
     const QStringView all(text);
     const qsizetype lastLineStart = text.lastIndexOf(u'\n') + 1;
     m_cache.reset();
-    // The output before the resumed line stays where it is (its buffer is not shared while
-    // the caller only reads it through the reference, so this neither copies nor frees).
-    m_out.truncate(state.outSize);
+    // The output before the resumed line, and the resumed part of the block being written,
+    // stay where they are (the buffer is not shared while the caller only reads it through
+    // the reference, so this neither copies nor frees).
+    const bool resumesScan = state.pendingStart >= 0 && state.scanFrom >= 0;
+    m_out.truncate(state.outSize + (resumesScan ? (state.anyBlock ? 1 : 0) + state.scanOutSize : 0));
 
     auto appendBlock = [&](QStringView block) {
         if (state.anyBlock)
@@ -377,24 +379,29 @@ void AnswerMarkdownPreparer::run(const QString &text, State state)
         if (state.pendingStart < 0)
             return;
         const QStringView block = all.sliced(state.pendingStart, end - state.pendingStart);
-        QString out;
+        // The block's output is written straight after the blocks before it.
+        const qsizetype base = state.outSize + (state.anyBlock ? 1 : 0);
         qsizetype from = 0;
-        if (state.scanFrom >= 0 && state.scanFrom <= block.size()) {
-            out = state.scanOut;
+        if (state.scanFrom >= 0 && state.scanFrom <= block.size() && m_out.size() == base + state.scanOutSize) {
             from = state.scanFrom;
+        } else {
+            m_out.truncate(state.outSize);
+            if (state.anyBlock)
+                m_out.append(u'\n');
         }
         qsizetype checkpoint = 0;
         qsizetype checkpointOut = 0;
         const qsizetype limit = std::max<qsizetype>(0, lastLineStart - 1 - state.pendingStart);
-        rewriteInline(block, from, out, m_linkable, limit, checkpoint, checkpointOut);
+        rewriteInline(block, from, m_out, m_linkable, limit, checkpoint, checkpointOut);
         if (record) {
             record->scanFrom = checkpoint;
-            record->scanOut = out.first(checkpointOut);
+            record->scanOutSize = checkpointOut - base;
         }
-        appendBlock(out);
+        state.anyBlock = true;
+        state.outSize = m_out.size();
         state.pendingStart = -1;
         state.scanFrom = -1;
-        state.scanOut.clear();
+        state.scanOutSize = 0;
     };
 
     std::optional<State> snapshot;

@@ -40,9 +40,10 @@ private:
         bool anyBlock = false; // they hold a block (the next one follows a line break)
         std::optional<Fence> fence;
         qsizetype pendingStart = -1; // the first line of the block being gathered
-        // Within that block: the inline pass may resume here with this output.
+        // Within that block: the inline pass may resume here, its output so far being the
+        // scanOutSize characters after the blocks written (and their line break).
         qsizetype scanFrom = -1;
-        QString scanOut;
+        qsizetype scanOutSize = 0;
         bool bracketBefore = false; // the text before lineStart holds a "["
     };
 
