@@ -1,5 +1,10 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/CompsPanel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Analysis/StatementsPanel.h"
+#include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
 namespace mvk {
@@ -32,7 +37,14 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each panel's issue adds its view here.
+    // placeholder: each remaining panel's issue adds its view here.
+    table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
+    });
+    // The comparables row answers for the selected deal.
+    table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
+        return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
     return table;
 }
 

@@ -1,5 +1,7 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
+#include "MarviskMac/Analysis/CompsModel.h"
+#include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
@@ -18,8 +20,8 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
-// - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
-//   client, auth (placeholders: their panels' issues);
+// - approvals, risks, gates, plan, memo, scenarios: deal id, API client, auth
+//   (placeholders: their panels' issues); statements and comps the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app)
@@ -30,6 +32,12 @@ void registerStandardPerDealModels(MacAppModel &app)
 
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
+        return new StatementsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
+        return new CompsModel(id, a.apiClient(), a.auth());
     });
 }
 

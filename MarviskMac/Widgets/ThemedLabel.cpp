@@ -76,4 +76,11 @@ QLabel *themedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidg
     return label;
 }
 
+QLabel *wrappedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent)
+{
+    QLabel *label = themedLabel(text, font, color, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace mvk

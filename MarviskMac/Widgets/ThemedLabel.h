@@ -18,6 +18,8 @@ void setThemeBackground(QWidget *widget, ThemeColor color);
 QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 // A plain-text label in a theme font and shade.
 QLabel *themedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent = nullptr);
+// The same, wrapping onto as many lines as it needs.
+QLabel *wrappedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent = nullptr);
 // A caption: system font 12 in the secondary text shade.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
 // Fills the widget's rectangle as a rounded panel (radius 10) in a theme shade.

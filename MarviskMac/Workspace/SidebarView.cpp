@@ -11,7 +11,7 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceAccessibility.h"

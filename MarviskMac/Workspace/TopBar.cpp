@@ -11,7 +11,7 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"

@@ -5,6 +5,7 @@ namespace mvk::standin {
 // One line per area's routes file (its add…Routes function appends that area's entries).
 void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
+void addAnalysisRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
 
@@ -13,6 +14,7 @@ RouteTable standardRoutes()
     RouteTable table;
     addSessionRoutes(table);
     addDealRoutes(table);
+    addAnalysisRoutes(table);
     addCitationRoutes(table);
     addQuicklookRoutes(table);
     return table;

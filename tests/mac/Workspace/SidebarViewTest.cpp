@@ -12,7 +12,7 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TopBar.h"

@@ -1,4 +1,4 @@
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 
 #include "MarviskMac/Shell/MacTheme.h"
 

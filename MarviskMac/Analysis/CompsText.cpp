@@ -1,0 +1,70 @@
+#include "MarviskMac/Analysis/CompsText.h"
+
+#include "MarviskMac/Widgets/LocaleDateText.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace mvk {
+
+std::optional<QString> sourcesLine(const QList<std::optional<QString>> &sources)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const std::optional<QString> &source : sources) {
+        if (!source || seen.contains(*source))
+            continue;
+        seen.insert(*source);
+        kept.append(*source);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Data: ") + kept.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString unsourcedNote(qsizetype count, const QString &singular, const QString &plural)
+{
+    const bool one = count == 1;
+    const QString opening = one ? QStringLiteral("1 ") + singular + QStringLiteral(" is")
+                                : QString::number(count) + QLatin1Char(' ') + plural + QStringLiteral(" are");
+    const QString pronoun = one ? QStringLiteral("it") : QStringLiteral("them");
+    return opening + QStringLiteral(" listed without figures: the server names no data source for ") + pronoun
+        + QStringLiteral(". Median and range are withheld with ") + pronoun + QLatin1Char('.');
+}
+
+QString publishedCaption(const std::optional<QDateTime> &storedAt, const QLocale &locale, const QTimeZone &zone)
+{
+    if (!storedAt)
+        return QStringLiteral("Published analysis");
+    return QStringLiteral("Published analysis, stored ") + abbreviatedDate(*storedAt, false, locale, zone);
+}
+
+QString compsDateText(const QDateTime &date)
+{
+    static const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    return abbreviatedDate(date, false, enUS, QTimeZone::utc());
+}
+
+std::optional<QString> acquisitionLine(const PrecedentTransaction &transaction)
+{
+    QStringList parts;
+    if (transaction.acquirer)
+        parts.append(QStringLiteral("Acquired by ") + *transaction.acquirer);
+    if (transaction.announced)
+        parts.append(compsDateText(*transaction.announced));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QString sourceLinkLabel(const QUrl &url)
+{
+    QString host = url.host(QUrl::FullyEncoded);
+    if (host.isEmpty())
+        return QStringLiteral("Open source link");
+    if (host.startsWith(QLatin1String("www.")))
+        host.remove(0, 4);
+    return QStringLiteral("Open source link (") + host + QLatin1Char(')');
+}
+
+} // namespace mvk

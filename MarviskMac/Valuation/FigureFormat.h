@@ -1,0 +1,18 @@
+#pragma once
+// The fixed en_US number texts of the analysis panels (valuation runs and comparables),
+// each with its own rounding rule.
+#include <QString>
+
+namespace mvk {
+
+// One fraction digit, half away from zero, then "x": 8 gives 8.0x, 12.25 gives 12.3x.
+QString formatMultiple(double x);
+// Zero to two fraction digits, half to even, then "x": 8x, 7.25x, 7.125 gives 7.12x.
+QString formatMultipleCompact(double x);
+// "$" and the magnitude in bands, half away from zero: $950, $1K, $1.0M, $1.23B; a
+// negative value in parentheses: ($2.5M).
+QString formatCompactMoney(double x);
+// "USD " and zero to two fraction digits, half to even: USD 1,500, USD -12.5.
+QString formatCurrency(double x);
+
+} // namespace mvk

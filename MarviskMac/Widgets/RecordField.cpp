@@ -1,0 +1,109 @@
+#include "MarviskMac/Widgets/RecordField.h"
+
+#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
+
+#include <QFontMetrics>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace mvk {
+
+namespace {
+
+int wrappedLineCount(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QString RecordField::middleShortened(const QString &text, const QFont &font, int width, int maxLines)
+{
+    if (width <= 0 || wrappedLineCount(text, font, width) <= maxLines)
+        return text;
+    // The longest cut that fits: keep `keep` characters, split between start and end.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    const auto shortened = [&text](qsizetype keep) {
+        const qsizetype head = (keep + 1) / 2;
+        return text.left(head) + QChar(0x2026) + text.right(keep - head);
+    };
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (wrappedLineCount(shortened(mid), font, width) <= maxLines)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return shortened(low);
+}
+
+RecordField::RecordField(const QString &label, const QString &value, int maxLines, QWidget *parent)
+    : QWidget(parent), m_value(value), m_maxLines(maxLines)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    m_label = themedLabel(label, ThemeFont::footnote, ThemeColor::textMuted, this);
+    m_valueLabel = selectableLabel(value, MacTheme::font(ThemeFont::caption), this);
+    m_valueLabel->setWordWrap(true);
+    setThemeTextColor(m_valueLabel, ThemeColor::textSecondary);
+    m_valueLabel->setAccessibleName(value);
+    layout->addWidget(m_label);
+    layout->addWidget(m_valueLabel);
+}
+
+QString RecordField::label() const
+{
+    return m_label->text();
+}
+
+QString RecordField::shownValue() const
+{
+    return m_valueLabel->text();
+}
+
+void RecordField::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QString shown = middleShortened(m_value, m_valueLabel->font(), width(), m_maxLines);
+    if (shown != m_valueLabel->text())
+        m_valueLabel->setText(shown);
+}
+
+void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title, const QString &full)
+{
+    QLabel *heading = wrappedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, parent);
+    heading->setObjectName(QStringLiteral("record-title"));
+    layout->addWidget(heading);
+    QLabel *figure = selectableLabel(full, MacTheme::font(ThemeFont::body), parent);
+    figure->setObjectName(QStringLiteral("record-figure"));
+    setThemeTextColor(figure, ThemeColor::text);
+    layout->addWidget(figure);
+    layout->addWidget(new Hairline(false, parent));
+}
+
+void addRecordNote(QVBoxLayout *layout, QWidget *parent, const QString &text)
+{
+    QLabel *note = wrappedLabel(text, ThemeFont::caption, ThemeColor::textMuted, parent);
+    note->setObjectName(QStringLiteral("record-note"));
+    note->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(note);
+}
+
+} // namespace mvk
