@@ -5,6 +5,7 @@
 #include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Valuation/ValuationModels.h"
 
 namespace mvk {
 
@@ -22,8 +23,7 @@ namespace mvk {
 //   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
 // - approvals, risks, gates, plan, memo, scenarios: deal id, API client, auth
 //   (placeholders: their panels' issues); statements and comps the same;
-// - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
-//   valuation issue, which also brings the valuation load and its failure texts).
+// - dcf, lbo: the valuation loader for its kind with its run parser.
 void registerStandardPerDealModels(MacAppModel &app)
 {
     // Not per deal, but built for every root model at the same moment: the one cited-page
@@ -38,6 +38,12 @@ void registerStandardPerDealModels(MacAppModel &app)
     });
     app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
         return new CompsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::dcf, [](MacAppModel &a, const QString &id) {
+        return makeDCFValuationModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::lbo, [](MacAppModel &a, const QString &id) {
+        return makeLBOResultModel(id, a.apiClient(), a.auth());
     });
 }
 
