@@ -8,6 +8,7 @@ void addDealRoutes(RouteTable &table);
 void addAnalysisRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
+void addValuationRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -17,6 +18,7 @@ RouteTable standardRoutes()
     addAnalysisRoutes(table);
     addCitationRoutes(table);
     addQuicklookRoutes(table);
+    addValuationRoutes(table);
     return table;
 }
 
