@@ -5,6 +5,8 @@
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsPanel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Valuation/DCFPanel.h"
+#include "MarviskMac/Valuation/LBOPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
 namespace mvk {
@@ -44,6 +46,13 @@ PanelViewTable standardPanelViews()
     // The comparables row answers for the selected deal.
     table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
         return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
+    });
+    // The valuation rows answer for the selected deal too.
+    table.add(PanelView::dcf, [](MacAppModel &a, const QString &) {
+        return new DCFPanel(dynamic_cast<ValuationModel<DCFValuation> *>(a.selectedDealModel(PerDealRow::dcf)));
+    });
+    table.add(PanelView::lbo, [](MacAppModel &a, const QString &) {
+        return new LBOPanel(dynamic_cast<ValuationModel<LBOResult> *>(a.selectedDealModel(PerDealRow::lbo)));
     });
     return table;
 }
