@@ -7,6 +7,8 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Valuation/DCFPanel.h"
 #include "MarviskMac/Valuation/LBOPanel.h"
+#include "MarviskMac/Valuation/ScenariosModel.h"
+#include "MarviskMac/Valuation/ScenariosPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
 namespace mvk {
@@ -53,6 +55,9 @@ PanelViewTable standardPanelViews()
     });
     table.add(PanelView::lbo, [](MacAppModel &a, const QString &) {
         return new LBOPanel(dynamic_cast<ValuationModel<LBOResult> *>(a.selectedDealModel(PerDealRow::lbo)));
+    });
+    table.add(PanelView::scenarios, [](MacAppModel &a, const QString &) {
+        return new ScenariosPanel(qobject_cast<ScenariosModel *>(a.selectedDealModel(PerDealRow::scenarios)));
     });
     return table;
 }

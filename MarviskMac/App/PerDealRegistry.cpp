@@ -5,6 +5,7 @@
 #include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ValuationModels.h"
 
 namespace mvk {
@@ -21,8 +22,8 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
-// - approvals, risks, gates, plan, memo, scenarios: deal id, API client, auth
-//   (placeholders: their panels' issues); statements and comps the same;
+// - approvals, risks, gates, plan, memo: deal id, API client, auth
+//   (placeholders: their panels' issues); statements, comps and scenarios the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser.
 void registerStandardPerDealModels(MacAppModel &app)
 {
@@ -44,6 +45,9 @@ void registerStandardPerDealModels(MacAppModel &app)
     });
     app.setPerDealFactory(PerDealRow::lbo, [](MacAppModel &a, const QString &id) {
         return makeLBOResultModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::scenarios, [](MacAppModel &a, const QString &id) {
+        return new ScenariosModel(id, a.apiClient(), a.auth());
     });
 }
 

@@ -1,7 +1,8 @@
 // The published valuation runs of the sample deals: "/api/valuations/{deal}/dcf" and
 // "/lbo". Northwind has both runs in full (the DCF with placeholder assumptions and a
 // warning, the LBO with its debt stack); Harbor's DCF is withheld by a refusal and its
-// LBO run is marked stale; the other deals have nothing published.
+// LBO run is marked stale; the other deals have nothing published. "/dcf-scenarios":
+// Northwind has two saved DCF scenarios, one other scenario and one older one left out.
 #include "standin/RouteTable.h"
 #include "standin/StandinServer.h"
 
@@ -84,6 +85,24 @@ const char kHarborLBO[] = R"({
   "warnings": [{"type": "equity_wipeout", "message": "Equity value at exit is negative."}]
 })";
 
+const char kNorthwindScenarios[] = R"({
+  "total_count": 4,
+  "scenarios": [
+    {"id": "scn-base", "name": "Management case", "description": "Management's plan with the lender's margin haircut.",
+     "tags": ["base", "lender"], "created_at": "2025-03-03T15:20:00Z", "created_by": "u-analyst-1",
+     "assumptions": {"input_unit": "millions", "wacc": 0.095, "terminal_growth_rate": 0.025, "projection_years": 5,
+                     "base_revenue": 1210, "revenue_growth_rates": [0.06, 0.05, 0.04, 0.04, 0.03],
+                     "ebitda_margins": [0.18, 0.19, 0.2, 0.21, 0.22], "tax_rate": 0.25, "capex_percent_revenue": 0.03,
+                     "da_percent_revenue": 0.025, "nwc_percent_revenue": 0.01, "net_debt": null, "beta": 1.15,
+                     "use_mid_year_convention": true}},
+    {"id": "scn-down", "name": "  Downside: freight recession ", "created_by": "u-someone-else",
+     "created_at": "2025-03-04T08:05:00Z",
+     "assumptions": {"wacc": 0.105, "terminal_growth_rate": 0.015, "revenue_growth_rates": [0.0, -0.02, 0.01],
+                     "base_revenue": 1150, "net_debt": 252.5, "risk_free_rate": 0.042, "market_risk_premium": 0.055}},
+    {"id": "scn-lbo", "name": "Sponsor returns check", "assumptions": {"entry_multiple": 7.0}}
+  ]
+})";
+
 const char kNothingPublished[] = R"({"detail":{"code":"current_run_artifact_missing"}})";
 
 ScriptedResponse dcfRun(const RouteCall &call)
@@ -109,12 +128,20 @@ ScriptedResponse lboRun(const RouteCall &call)
     return ScriptedResponse::json(409, kNothingPublished);
 }
 
+ScriptedResponse savedScenarios(const RouteCall &call)
+{
+    if (call.deal->id == QLatin1String("d-northwind"))
+        return ScriptedResponse::json(200, kNorthwindScenarios);
+    return ScriptedResponse::json(200, R"({"scenarios":[],"total_count":0})");
+}
+
 } // namespace
 
 void addValuationRoutes(RouteTable &table)
 {
     table.add("GET", QStringLiteral("api/valuations/*/dcf"), RouteAccess::deal, dcfRun);
     table.add("GET", QStringLiteral("api/valuations/*/lbo"), RouteAccess::deal, lboRun);
+    table.add("GET", QStringLiteral("api/valuations/*/dcf-scenarios"), RouteAccess::deal, savedScenarios);
 }
 
 } // namespace mvk::standin
