@@ -4,9 +4,13 @@
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ValuationModels.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -15,9 +19,9 @@ namespace mvk {
 //         return new GateBoardModel(id, a.apiClient(), a.auth());
 //     });
 // What a new model is given per row:
-// - conversations: deal id, API client, SSE client, auth, the pending-turn store; then
-//   model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model) through a
-//   QPointer to each (placeholder: lands with the conversation engine);
+// - conversations: deal id, API client, SSE client, auth, the root model's pending-turn
+//   store; then model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model)
+//   through a QPointer to each;
 // - conversationLists: deal id, API client, auth;
 // - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
@@ -31,6 +35,19 @@ void registerStandardPerDealModels(MacAppModel &app)
     // model (live service, session expiry, the desktop opener, this run's export root).
     installCitedPageModel(app);
 
+    // One pending-turn store per root model: its environment's server name, its defaults.
+    auto pendingTurns = std::make_shared<PendingTurnStore>(app.environment().rawValue(), app.defaults());
+    app.setTurnRecords(pendingTurns);
+    app.setPerDealFactory(PerDealRow::conversations, [pendingTurns](MacAppModel &a, const QString &id) {
+        auto *model = new ConversationModel(id, a.apiClient(), a.sseClient(), a.auth(), pendingTurns.get());
+        QPointer<MacAppModel> root(&a);
+        QPointer<ConversationModel> conversation(model);
+        model->setOnTurnSettled([root, conversation, id] {
+            if (root && conversation)
+                root->conversationTurnSettled(id, conversation);
+        });
+        return model;
+    });
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
     });

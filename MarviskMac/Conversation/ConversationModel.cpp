@@ -269,6 +269,13 @@ void ConversationModel::cancelConversationWork()
         load.cancel();
 }
 
+QString ConversationModel::bearerToken() const
+{
+    if (!m_auth)
+        throw AuthError::noToken();
+    return m_auth->authService()->requireToken();
+}
+
 void ConversationModel::expireSession()
 {
     if (m_auth)
@@ -310,7 +317,7 @@ QCoro::Task<void> ConversationModel::restoreBody(CancellationToken load)
     std::optional<ConversationDetail> detail;
     bool emptyList = false;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
+        const QString token = bearerToken();
         const Endpoint listEndpoint = Endpoint::conversations(dealId);
         const RequestOptions options;
         const QList<Conversation> list =
@@ -389,10 +396,8 @@ QCoro::Task<void> ConversationModel::openBody(QString sessionId, CancellationTok
     std::exception_ptr failure;
     std::optional<ConversationDetail> detail;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
         const Endpoint endpoint = Endpoint::conversation(dealId(), sessionId);
-        const RequestOptions options;
-        detail = co_await api->send<ConversationDetail>(endpoint, HTTPMethod::get, token, options, load);
+        detail = co_await get<ConversationDetail>(endpoint, load);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -512,8 +517,11 @@ QCoro::Task<void> ConversationModel::runTurn(QString text, std::optional<QString
 
 QCoro::Task<QString> ConversationModel::ensureConversation(QString token, CancellationToken cancel)
 {
-    if (m_sessionId)
-        co_return *m_sessionId;
+    if (m_sessionId) {
+        // A copy: this QCoro moves what co_return names, and a member would be emptied.
+        const QString current = *m_sessionId;
+        co_return current;
+    }
     const std::shared_ptr<APIClient> api = m_apiClient;
     const Endpoint endpoint = Endpoint::conversationNew(dealId());
     const CreateConversationRequest body{dealId(), std::nullopt};
@@ -588,7 +596,7 @@ QCoro::Task<void> ConversationModel::sendTurn(QString text, QString clientTurnId
     QString token;
     QString sessionId;
     try {
-        token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
+        token = bearerToken();
         sessionId = co_await ensureConversation(token, cancel);
     } catch (...) {
         failure = std::current_exception();
@@ -801,10 +809,8 @@ QCoro::Task<void> ConversationModel::readConversationSettings(QString sessionId,
     std::optional<ConversationSettings> settings;
     std::exception_ptr failure;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
         const Endpoint endpoint = Endpoint::conversationSettings(sessionId);
-        const RequestOptions options;
-        settings = co_await api->send<ConversationSettings>(endpoint, HTTPMethod::get, token, options, cancel);
+        settings = co_await get<ConversationSettings>(endpoint, cancel);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -25,6 +25,7 @@
 #include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "MarviskMac/Conversation/TurnFailure.h"
+#include "MarviskKit/Transport/Endpoint.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 
 #include <QDateTime>
@@ -109,7 +110,7 @@ public:
     // ---- derived ----
     // The first question's words joined by single spaces ("Untitled conversation" when it is
     // blank); none without a question. Notifies through firstQuestionTitleChanged.
-    std::optional<QString> firstQuestionTitle() const { return m_firstQuestionTitle; }
+    std::optional<QString> firstQuestionTitle() const override { return m_firstQuestionTitle; }
     bool canSend() const;
     bool showsEmptyState() const;
     FollowUpAction followUpAction() const;
@@ -137,6 +138,10 @@ public:
     void resetForSessionEnd() override { cancelConversationWork(); }
     void setOnTurnSettled(std::function<void()> handler) override { m_onTurnSettled = std::move(handler); }
 
+    // One line of the event stream as its reader delivers it; ignored unless a question is
+    // in flight and not under recovery. The reader's entry (public for the benchmark).
+    void handleStreamEvent(const QString &line);
+
     // ---- pure helpers, public for their tests ----
     static QList<ChatMessage> historyTranscript(const ConversationDetail &detail);
     static QList<ChatMessage> historyMessages(const ConversationTurn &turn);
@@ -149,12 +154,12 @@ public:
     static QString newClientTurnId();
 
 Q_SIGNALS:
+    // sessionIdChanged, hasLoadedHistoryChanged, isSendingChanged and
+    // firstQuestionTitleChanged come from ConversationModelBase.
     void messagesChanged();
     // One entry changed in place (streamed text, the final answer); messagesChanged follows.
     void messageChanged(int row);
-    void sessionIdChanged();
     void isLoadingHistoryChanged();
-    void isSendingChanged();
     void progressMessageChanged();
     void turnStartedAtChanged();
     void errorMessageChanged();
@@ -175,8 +180,6 @@ Q_SIGNALS:
     void streamConnectedChanged();
     void focusRequestChanged();
     void draftChanged();
-    void hasLoadedHistoryChanged();
-    void firstQuestionTitleChanged();
     void selectionGenerationChanged();
     void turnGenerationChanged();
     void webGenerationChanged();
@@ -185,6 +188,12 @@ private:
     struct Work;
     enum class RecoveryOutcomeKind;
     struct RecoveryOutcome;
+
+    // The signed-in session's bearer token; throws the unauthorised noToken without one.
+    QString bearerToken() const;
+    // A GET with the bearer token and the default time-out, decoded as T. Reads the model
+    // only before its first suspension.
+    template <typename T> QCoro::Task<T> get(Endpoint endpoint, CancellationToken cancel);
 
     // History.
     QCoro::Task<void> restoreBody(CancellationToken load);
@@ -212,7 +221,6 @@ private:
     QCoro::Task<void> openAnswerStream(QString sessionId, QString token, qint64 generation, CancellationToken cancel);
     static QCoro::Task<void> followAnswerStream(QPointer<ConversationModel> self, std::shared_ptr<SSEClient> sse,
                                                 std::shared_ptr<HTTPRequest> request, CancellationToken cancel);
-    void handleStreamEvent(const QString &line);
     void applyFinalAnswer(const QString &text, const QList<AgentRuntimeCitation> &citations,
                           const QList<QString> &searchSuggestions);
     void appendAnswerText(const QString &piece);

@@ -79,10 +79,8 @@ QCoro::Task<ConversationModel::RecoveryOutcome> ConversationModel::pollLatestTur
         std::optional<LatestTurnStatus> status;
         std::exception_ptr failure;
         try {
-            const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
             const Endpoint endpoint = Endpoint::conversationLatestTurn(turn.dealId, turn.sessionId, turn.clientTurnId);
-            const RequestOptions options;
-            status = co_await api->send<LatestTurnStatus>(endpoint, HTTPMethod::get, token, options, cancel);
+            status = co_await get<LatestTurnStatus>(endpoint, cancel);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -187,10 +185,8 @@ QCoro::Task<void> ConversationModel::loadFinishedAnswer(PendingTurn turn, bool c
     std::optional<ConversationDetail> detail;
     std::exception_ptr failure;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
         const Endpoint endpoint = Endpoint::conversation(turn.dealId, turn.sessionId);
-        const RequestOptions options;
-        detail = co_await api->send<ConversationDetail>(endpoint, HTTPMethod::get, token, options, cancel);
+        detail = co_await get<ConversationDetail>(endpoint, cancel);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -238,10 +234,8 @@ QCoro::Task<void> ConversationModel::reloadAnswer()
     std::optional<ConversationDetail> detail;
     std::exception_ptr failure;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
         const Endpoint endpoint = Endpoint::conversation(dealId(), *m_sessionId);
-        const RequestOptions options;
-        detail = co_await api->send<ConversationDetail>(endpoint, HTTPMethod::get, token, options, load);
+        detail = co_await get<ConversationDetail>(endpoint, load);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -281,10 +275,8 @@ QCoro::Task<void> ConversationModel::checkUncheckedBody(PendingTurn turn, std::o
     std::optional<LatestTurnStatus> status;
     std::exception_ptr failure;
     try {
-        const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
         const Endpoint endpoint = Endpoint::conversationLatestTurn(turn.dealId, turn.sessionId, turn.clientTurnId);
-        const RequestOptions options;
-        status = co_await api->send<std::optional<LatestTurnStatus>>(endpoint, HTTPMethod::get, token, options, load);
+        status = co_await get<std::optional<LatestTurnStatus>>(endpoint, load);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -343,10 +335,8 @@ QCoro::Task<void> ConversationModel::checkUncheckedBody(PendingTurn turn, std::o
         setIsLoadingHistory(true);
         std::optional<ConversationDetail> detail;
         try {
-            const QString token = m_auth ? m_auth->authService()->requireToken() : throw AuthError::noToken();
             const Endpoint endpoint = Endpoint::conversation(turn.dealId, turn.sessionId);
-            const RequestOptions options;
-            detail = co_await api->send<ConversationDetail>(endpoint, HTTPMethod::get, token, options, load);
+            detail = co_await get<ConversationDetail>(endpoint, load);
         } catch (...) {
             failure = std::current_exception();
         }

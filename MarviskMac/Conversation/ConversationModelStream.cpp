@@ -3,6 +3,7 @@
 
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Transport/APIClient.h"
+#include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskMac/Conversation/ConversationModelWork.h"
 #include "MarviskMac/Conversation/ConversationTexts.h"
@@ -43,6 +44,8 @@ QCoro::Task<void> ConversationModel::openAnswerStream(QString sessionId, QString
     }
     if (!self || m_turnGeneration != generation)
         co_return;
+    if (!failure && !m_sseClient)
+        failure = std::make_exception_ptr(APIError::invalidResponse()); // a shell without an event-stream client
     if (failure) {
         qCInfo(lcConversation).noquote() << "Live stream unavailable; using the HTTP result:"
                                          << failureLogText(failure);

@@ -2,6 +2,7 @@
 // The private parts of ConversationModel shared by its source files.
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskKit/Async/TaskHandle.h"
+#include "MarviskKit/Transport/APIClient.h"
 
 #include <QList>
 
@@ -27,5 +28,14 @@ struct ConversationModel::RecoveryOutcome
     std::optional<QString> message; // failed
     bool retryable = false;         // failed
 };
+
+template <typename T> QCoro::Task<T> ConversationModel::get(Endpoint endpoint, CancellationToken cancel)
+{
+    const std::shared_ptr<APIClient> api = m_apiClient;
+    const QString token = bearerToken();
+    const RequestOptions options;
+    T value = co_await api->send<T>(endpoint, HTTPMethod::get, token, options, cancel);
+    co_return value;
+}
 
 } // namespace mvk

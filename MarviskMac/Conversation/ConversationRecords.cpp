@@ -4,8 +4,6 @@
 
 namespace mvk {
 
-namespace {
-
 std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
 {
     if (!text)
@@ -15,6 +13,8 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
         return std::nullopt;
     return trimmed;
 }
+
+namespace {
 
 // The 403 body of a credit-limit refusal, read with the plain decoder.
 struct CreditLimitBody

@@ -6,6 +6,7 @@
 // Written durably, so a killed process keeps them. The store keeps no clock: callers apply
 // every age limit. Without user defaults it works in memory only. Main thread only.
 #include "MarviskKit/Coding/CodingFields.h"
+#include "MarviskMac/Shell/TurnRecords.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -37,7 +38,7 @@ struct PendingTurn
     }
 };
 
-class PendingTurnStore
+class PendingTurnStore : public TurnRecords
 {
 public:
     static inline const QString kPendingPrefix = QStringLiteral("mac.pendingTurn.");
@@ -60,7 +61,7 @@ public:
     void updateAbandonedTurns(const QList<PendingTurn> &turns, const QString &dealId);
     void forgetAbandonedTurn(const QString &clientTurnId, const QString &dealId);
     // Every pending and abandoned turn of every deal and server.
-    void clearAllTurnRecords();
+    void clearAllTurnRecords() override;
 
 private:
     QList<PendingTurn> storedAbandoned(const QString &dealId) const;

@@ -102,12 +102,7 @@ std::optional<QString> activityProgressLabel(const std::optional<QString> &activ
         if (found != labels.constEnd())
             return *found;
     }
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return trimmedNonEmpty(text);
 }
 
 QString failureLogText(const std::exception_ptr &error)

@@ -11,6 +11,7 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/PerDealModel.h"
+#include "MarviskMac/Shell/TurnRecords.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -58,8 +59,8 @@ MacAppModel::MacAppModel(MacAppEnvironment environment, std::shared_ptr<APIClien
     if (width > 0)
         m_readingPaneWidth = width;
 
-    // placeholder: the pending-turn store (server = m_environment.rawValue(), defaults =
-    // m_defaults) is created here by the conversation engine issue.
+    // The pending-turn store (server = the environment's raw value, these defaults) is made
+    // by the App layer's registry with the conversation row (setTurnRecords).
     m_auth = new AuthModel(m_authService, this);
     m_deals = new DealsModel(m_apiClient, m_auth, this);
     // The cited-page model comes from the App layer (installCitedPageModel, called with the
@@ -217,8 +218,9 @@ void MacAppModel::endSession()
     // 20: the cited page's selection, file cache and this run's exported files.
     if (m_citedPage)
         m_citedPage->removeExports();
-    // 21: placeholder: pendingTurns.clearAllTurnRecords() lands with the conversation engine
-    // (both memory maps, every "mac.pendingTurn." and "mac.abandonedTurns." key).
+    // 21: every pending and abandoned turn record.
+    if (m_turnRecords)
+        m_turnRecords->clearAllTurnRecords();
     // 22.
     m_palette->dismissPalette();
     // 23.

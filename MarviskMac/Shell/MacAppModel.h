@@ -34,6 +34,7 @@ class PaletteModel;
 class PanelModel;
 class PerDealModel;
 class SSEClient;
+class TurnRecords;
 class UserDefaults;
 struct NavigationEntry;
 struct PaletteItem;
@@ -76,6 +77,10 @@ public:
     const std::shared_ptr<SSEClient> &sseClient() const { return m_sseClient; }
     const std::shared_ptr<UserDefaults> &defaults() const { return m_defaults; }
     const FileOpener &fileOpener() const { return m_fileOpener; }
+    // The conversation engine's pending-turn store (one per root model, set by the App
+    // layer's registry); cleared at every session end.
+    void setTurnRecords(std::shared_ptr<TurnRecords> records) { m_turnRecords = std::move(records); }
+    TurnRecords *turnRecords() const { return m_turnRecords.get(); }
 
     // Observed view state.
     bool isFileImporterPresented() const { return m_isFileImporterPresented; }
@@ -180,8 +185,7 @@ private:
     PaletteModel *m_palette = nullptr;
     NavigationHistory *m_navigation = nullptr;
     CitedPageModelBase *m_citedPage = nullptr;
-    // placeholder: the pending-turn store (server name = environment raw value, this
-    // defaults store) lands with the conversation engine.
+    std::shared_ptr<TurnRecords> m_turnRecords;
     // placeholder: the file uploader (api base, shared session, 300 s) lands with the
     // documents issue and is copied into each documents model.
 

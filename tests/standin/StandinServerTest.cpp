@@ -376,3 +376,33 @@ TEST_F(StandinServerTest, WebSocketEchoesTextAndBinary)
 }
 
 } // namespace
+
+TEST_F(StandinServerTest, ConversationRoutesCreateAnswerAndReportTheirTurns)
+{
+    const QByteArray t = token();
+    const Answer created = send("POST", "/api/adk/conversations/d-northwind/new", t, R"({"deal_id":"d-northwind"})",
+                                "application/json");
+    ASSERT_EQ(created.status, 200) << created.body.constData();
+    const QString session = created.json()["session_id"].toString();
+    ASSERT_TRUE(session.startsWith("s-new-"));
+    const QString base = "/api/adk/conversations/d-northwind/" + session;
+
+    // The settings path ("…/<session>/settings") is not read as a deal's conversation.
+    EXPECT_EQ(send("GET", "/api/adk/conversations/" + session + "/settings", t).json()["web_tools_available"],
+              QJsonValue(true));
+    EXPECT_EQ(send("GET", base + "/latest-turn?client_turn_id=mac-1", t).body, R"({"has_result":false})");
+    const Answer answer = send("POST", base + "/message/sync", t, R"({"message":"Why?","client_turn_id":"mac-1"})",
+                               "application/json");
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json()["session_id"].toString(), session);
+    EXPECT_TRUE(answer.json()["response"].toString().contains("| Revenue |"));
+    EXPECT_EQ(answer.json()["citations"].toArray().size(), 2);
+    EXPECT_EQ(send("GET", base + "/latest-turn?client_turn_id=mac-1", t).json()["has_result"], QJsonValue(true));
+    const QJsonArray turns = send("GET", base, t).json()["messages"].toArray();
+    ASSERT_EQ(turns.size(), 1);
+    EXPECT_EQ(turns[0].toObject()["query"].toString(), "Why?");
+
+    EXPECT_EQ(send("GET", base, QByteArray()).status, 401);
+    EXPECT_EQ(send("GET", "/api/adk/conversations/d-none/" + session, t).status, 404);
+    EXPECT_EQ(send("GET", "/api/adk/conversations/d-northwind/s-none", t).status, 404);
+}

@@ -1,5 +1,7 @@
 #include "standin/ConversationRoutes.h"
 
+#include "standin/RouteTable.h"
+
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -11,23 +13,6 @@ QByteArray compactJSON(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
-
-bool matches(const QStringList &segments, const QStringList &pattern)
-{
-    if (segments.size() != pattern.size())
-        return false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == u"*" ? segments[i].isEmpty() : pattern[i] != segments[i])
-            return false;
-    }
-    return true;
-}
-
-const QStringList kDetail{"api", "adk", "conversations", "*", "*"};
-const QStringList kCreate{"api", "adk", "conversations", "*", "new"};
-const QStringList kSubmit{"api", "adk", "conversations", "*", "*", "message", "sync"};
-const QStringList kLatest{"api", "adk", "conversations", "*", "*", "latest-turn"};
-const QStringList kStream{"api", "sse", "conversation", "*"};
 
 QString isoNow(const QDateTime &now)
 {
@@ -93,41 +78,11 @@ QJsonArray ConversationRoutes::sampleCitations()
     };
 }
 
-bool ConversationRoutes::handles(const QByteArray &method, const QStringList &segments) const
+bool ConversationRoutes::knowsSession(const QString &sessionId) const
 {
-    if (method == "GET" && matches(segments, kStream)) {
-        const QString sessionId = segments[3];
-        return m_turns.contains(sessionId) ||
-               std::any_of(m_server.workspace().conversations.begin(), m_server.workspace().conversations.end(),
-                           [&](const SampleConversation &c) { return c.sessionId == sessionId; });
-    }
-    if (method == "GET")
-        return matches(segments, kDetail) || matches(segments, kLatest);
-    if (method == "POST")
-        return matches(segments, kCreate) || matches(segments, kSubmit);
-    return false;
-}
-
-bool ConversationRoutes::isStream(const QStringList &segments) const
-{
-    return matches(segments, kStream);
-}
-
-ScriptedResponse ConversationRoutes::answer(const RecordedRequest &request, const QStringList &segments)
-{
-    if (matches(segments, kStream))
-        return stream(segments[3]);
-    if (request.method == "GET" && matches(segments, kDetail)) {
-        // "/api/adk/conversations/<session>/settings" shares the detail's shape.
-        if (segments[4] == u"settings")
-            return settings(segments[3]);
-        return detail(segments[3], segments[4]);
-    }
-    if (matches(segments, kCreate))
-        return create(segments[3]);
-    if (matches(segments, kSubmit))
-        return submit(segments[3], segments[4], request);
-    return latest(segments[3], segments[4], request);
+    const auto &all = m_server.workspace().conversations;
+    return m_turns.contains(sessionId) ||
+           std::any_of(all.begin(), all.end(), [&](const SampleConversation &c) { return c.sessionId == sessionId; });
 }
 
 const SampleConversation *ConversationRoutes::conversation(const QString &dealId, const QString &sessionId) const
@@ -204,7 +159,15 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
     const QString clientTurnId = body.contains("client_turn_id")
                                      ? body.value("client_turn_id").toString()
                                      : QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const SubmitScript script = m_submitScripts.isEmpty() ? SubmitScript{} : m_submitScripts.takeFirst();
+    // A dropped or unanswered submit stays so for its turn: the network layer sends a POST
+    // again by itself when a kept-alive connection closes before any answer.
+    SubmitScript script;
+    if (m_stickySubmits.contains(clientTurnId))
+        script = m_stickySubmits.value(clientTurnId);
+    else if (!m_submitScripts.isEmpty())
+        script = m_submitScripts.takeFirst();
+    if (script.response && script.response->status <= 0)
+        m_stickySubmits.insert(clientTurnId, script);
 
     QList<Turn> &turns = turnsOf(sessionId);
     // The same client turn id asked again is the same turn, not a second one.
@@ -308,6 +271,10 @@ ScriptedResponse ConversationRoutes::settings(const QString &sessionId) const
 
 ScriptedResponse ConversationRoutes::stream(const QString &sessionId)
 {
+    if (!knowsSession(sessionId)) {
+        const SampleWorkspace &workspace = m_server.workspace();
+        return ScriptedResponse::eventStream(workspace.sseLines, workspace.sseLineEnding, workspace.sseLineInterval);
+    }
     ScriptedResponse r;
     r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
     r.body = ": stream open\n\n";
@@ -349,6 +316,31 @@ void ConversationRoutes::streamAnswer(const QString &sessionId, const QString &a
                                       {"response", answer},
                                       {"citations", sampleCitations()},
                                       {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}});
+}
+
+void addConversationRoutes(RouteTable &table)
+{
+    // The settings path shares the detail's shape: it comes first.
+    table.add("GET", QStringLiteral("api/adk/conversations/*/settings"), RouteAccess::bearer,
+              [](const RouteCall &c) { return c.server.conversations().settings(c.args[0]); });
+    table.add("GET", QStringLiteral("api/adk/conversations/*/*"), RouteAccess::deal,
+              [](const RouteCall &c) { return c.server.conversations().detail(c.args[0], c.args[1]); });
+    table.add("POST", QStringLiteral("api/adk/conversations/*/new"), RouteAccess::deal,
+              [](const RouteCall &c) { return c.server.conversations().create(c.args[0]); });
+    table.add("POST", QStringLiteral("api/adk/conversations/*/*/message/sync"), RouteAccess::deal,
+              [](const RouteCall &c) { return c.server.conversations().submit(c.args[0], c.args[1], c.request); });
+    table.add("GET", QStringLiteral("api/adk/conversations/*/*/latest-turn"), RouteAccess::deal,
+              [](const RouteCall &c) { return c.server.conversations().latest(c.args[0], c.args[1], c.request); });
+    // Authorised by its query token ("sse" scope), not the bearer header.
+    table.add("GET", QStringLiteral("api/sse/conversation/*"), RouteAccess::ownToken, [](const RouteCall &c) {
+        const RecordedRequest &request = c.request;
+        if (!request.hasQueryItem("token"))
+            return ScriptedResponse::error(401, QStringLiteral("Missing stream token"));
+        const auto user = c.server.verifyToken(request.queryItem("token"), "sse");
+        if (!user || !c.server.workspace().userById(*user))
+            return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
+        return c.server.conversations().stream(c.args[0]);
+    });
 }
 
 } // namespace mvk::standin

@@ -46,11 +46,15 @@ public:
 
     explicit ConversationRoutes(StandinServer &server);
 
-    // The requests these routes answer, and which of them is the event stream (authorised by
-    // its query token rather than the bearer header).
-    bool handles(const QByteArray &method, const QStringList &segments) const;
-    bool isStream(const QStringList &segments) const;
-    ScriptedResponse answer(const RecordedRequest &request, const QStringList &segments);
+    // The handlers of the route table's entries (addConversationRoutes).
+    ScriptedResponse detail(const QString &dealId, const QString &sessionId);
+    ScriptedResponse create(const QString &dealId);
+    ScriptedResponse submit(const QString &dealId, const QString &sessionId, const RecordedRequest &request);
+    ScriptedResponse latest(const QString &dealId, const QString &sessionId, const RecordedRequest &request);
+    ScriptedResponse settings(const QString &sessionId) const;
+    // A conversation the workspace knows gets a live stream; any other session replays the
+    // workspace's scripted lines.
+    ScriptedResponse stream(const QString &sessionId);
 
     // ---- scripts ----
     void enqueueSubmit(SubmitScript script) { m_submitScripts.append(std::move(script)); }
@@ -84,13 +88,8 @@ private:
     };
 
     const SampleConversation *conversation(const QString &dealId, const QString &sessionId) const;
+    bool knowsSession(const QString &sessionId) const;
     QList<Turn> &turnsOf(const QString &sessionId);
-    ScriptedResponse detail(const QString &dealId, const QString &sessionId);
-    ScriptedResponse create(const QString &dealId);
-    ScriptedResponse submit(const QString &dealId, const QString &sessionId, const RecordedRequest &request);
-    ScriptedResponse latest(const QString &dealId, const QString &sessionId, const RecordedRequest &request);
-    ScriptedResponse settings(const QString &sessionId) const;
-    ScriptedResponse stream(const QString &sessionId);
     void streamAnswer(const QString &sessionId, const QString &answer);
 
     StandinServer &m_server;
@@ -100,6 +99,7 @@ private:
     QHash<QString, QJsonObject> m_settings;
     QHash<QString, QList<std::shared_ptr<LiveStream>>> m_streams;
     QList<SubmitScript> m_submitScripts;
+    QHash<QString, SubmitScript> m_stickySubmits; // by client turn id
     QList<std::shared_ptr<ResponseGate>> m_heldSubmits;
     Connected m_connected = Connected::atOnce;
     bool m_holdSubmits = false;

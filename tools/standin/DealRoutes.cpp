@@ -57,18 +57,6 @@ ScriptedResponse conversations(const RouteCall &call)
 }
 
 // Authorised by its query token, not the bearer header.
-ScriptedResponse conversationStream(const RouteCall &call)
-{
-    const RecordedRequest &request = call.request;
-    const SampleWorkspace &workspace = call.server.workspace();
-    if (!request.hasQueryItem("token"))
-        return ScriptedResponse::error(401, QStringLiteral("Missing stream token"));
-    const auto user = call.server.verifyToken(request.queryItem("token"), "sse");
-    if (!user || !workspace.userById(*user))
-        return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
-    return ScriptedResponse::eventStream(workspace.sseLines, workspace.sseLineEnding, workspace.sseLineInterval);
-}
-
 ScriptedResponse upload(const RouteCall &call)
 {
     const RecordedRequest &request = call.request;
@@ -163,7 +151,6 @@ void addDealRoutes(RouteTable &table)
     table.add("GET", QStringLiteral("api/deals/"), RouteAccess::bearer, deals);
     table.add("GET", QStringLiteral("api/deals/*"), RouteAccess::deal, deal);
     table.add("GET", QStringLiteral("api/adk/conversations/*"), RouteAccess::deal, conversations);
-    table.add("GET", QStringLiteral("api/sse/conversation/*"), RouteAccess::ownToken, conversationStream);
     table.add("POST", QStringLiteral("api/deals/*/files/upload-multiple"), RouteAccess::deal, upload);
     table.add("GET", QStringLiteral("api/deals/*/files"), RouteAccess::deal, files);
     table.add("GET", QStringLiteral("api/deals/*/files/*/download"), RouteAccess::deal, download);

@@ -8,6 +8,7 @@ void addDealRoutes(RouteTable &table);
 void addAnalysisRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
+void addConversationRoutes(RouteTable &table);
 void addValuationRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
@@ -18,6 +19,7 @@ RouteTable standardRoutes()
     addAnalysisRoutes(table);
     addCitationRoutes(table);
     addQuicklookRoutes(table);
+    addConversationRoutes(table);
     addValuationRoutes(table);
     return table;
 }

@@ -461,23 +461,6 @@ ScriptedResponse StandinServer::answer(const RecordedRequest &request)
     if (auto scripted = takeScript(request))
         return *scripted;
 
-    // The conversation engine's routes keep their own matcher and scripts.
-    const QStringList segments = pathSegments(request.rawPath);
-    if (m_conversations->handles(request.method, segments)) {
-        if (m_conversations->isStream(segments)) {
-            if (!request.hasQueryItem("token"))
-                return ScriptedResponse::error(401, QStringLiteral("Missing stream token"));
-            const auto streamUser = verifyToken(request.queryItem("token"), "sse");
-            if (!streamUser || !m_workspace.userById(*streamUser))
-                return ScriptedResponse::error(401, QStringLiteral("Invalid or expired stream token"));
-        } else {
-            ScriptedResponse refusal;
-            if (!bearerUser(request, &refusal))
-                return refusal;
-        }
-        return m_conversations->answer(request, segments);
-    }
-
     bool known = false;
     const auto match = m_routes.find(request.method, pathSegments(request.rawPath), &known);
     if (!known)

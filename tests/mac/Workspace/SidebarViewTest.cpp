@@ -193,7 +193,8 @@ TEST(SidebarView, UnfoldedDealsLoadTheirFirstPageAndShowMoreWhileLoadingIsDisabl
 
     const int more = f.rowOf(Kind::showMore, northwind);
     ASSERT_GT(more, 0);
-    EXPECT_EQ(more, 1 + 50);
+    // The deal header, the selected deal's new conversation (its model exists now), 50 rows.
+    EXPECT_EQ(more, 1 + 1 + 50);
     EXPECT_EQ(f.sidebar->rows()->item(more)->title, "Show more");
     EXPECT_EQ(f.sidebar->rows()->data(f.sidebar->rows()->index(more), SidebarListModel::IdentifierRole),
               QStringLiteral("conversations-more-") + northwind);
@@ -511,11 +512,13 @@ TEST(SidebarAccess, EachRowIsAnElementWithItsNameValueIdentifierAndActions)
     deal->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(f.app->isExpanded(f.northwind));
 
-    // A conversation: pressing it opens it; the selected one reads as selected.
-    QAccessibleInterface *conversation = f.element(header + 1);
-    ASSERT_EQ(f.sidebar->rows()->item(header + 1)->kind, Kind::conversation);
-    const QString session = f.sidebar->rows()->item(header + 1)->sessionId;
-    EXPECT_EQ(conversation->text(QAccessible::Name), f.sidebar->rows()->item(header + 1)->title);
+    // A conversation: pressing it opens it; the selected one reads as selected. (The
+    // selected deal's new conversation comes first.)
+    const int first = f.rowOf(Kind::conversation, f.northwind);
+    QAccessibleInterface *conversation = f.element(first);
+    ASSERT_EQ(f.sidebar->rows()->item(first)->kind, Kind::conversation);
+    const QString session = f.sidebar->rows()->item(first)->sessionId;
+    EXPECT_EQ(conversation->text(QAccessible::Name), f.sidebar->rows()->item(first)->title);
     EXPECT_TRUE(conversation->state().selectable);
     conversation->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(test::spinUntil([&] { return f.openedSession() == session; }));

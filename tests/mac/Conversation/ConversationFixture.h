@@ -1,0 +1,119 @@
+#pragma once
+// A deal's conversation model against the stand-in server's sample workspace, signed in,
+// on a manual monotonic clock whose pauses move it (and the wall clock with it).
+#include "MarviskKit/Async/ManualMonotonicClock.h"
+#include "MarviskKit/Transport/SSEClient.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Conversation/ConversationTexts.h"
+#include "fixtures/ShellFixture.h"
+#include "standin/ConversationRoutes.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace mvk::test {
+
+using namespace std::chrono_literals;
+
+inline const QString kDeal = QStringLiteral("d-northwind");
+// The deal's newest active sample conversation, which a restore picks.
+inline const QString kSession = QStringLiteral("s-northwind-001");
+
+struct ConversationFixture : ShellFixture
+{
+    std::unique_ptr<AuthModel> auth;
+    std::shared_ptr<SSEClient> sse = std::make_shared<SSEClient>();
+    PendingTurnStore store{QStringLiteral("local"), defaults};
+    ManualMonotonicClock monotonic;
+    const QDateTime wallStart = QDateTime::currentDateTimeUtc();
+    QPointer<ConversationModel> model;
+    int sessionsEnded = 0;
+    int settled = 0;
+
+    standin::ConversationRoutes &routes() { return server.conversations(); }
+
+    // The wall clock moves with the monotonic one.
+    QDateTime now() const
+    {
+        return wallStart.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      monotonic.now() - MonotonicTime{})
+                                      .count());
+    }
+
+    ConversationModel::Timing manualTiming()
+    {
+        ConversationModel::Timing t;
+        t.clock = [this] { return now(); };
+        t.monotonicClock = monotonic.clock();
+        t.sleep = monotonic.sleep();
+        return t;
+    }
+
+    // Pauses that take a real millisecond and leave the clock alone: a wait for CONNECTED
+    // then ends only when the stream connects, however long the machine takes.
+    ConversationModel::Timing connectingTiming()
+    {
+        ConversationModel::Timing t = manualTiming();
+        t.sleep = [](std::chrono::nanoseconds, CancellationToken token) { return sleepFor(1ms, std::move(token)); };
+        return t;
+    }
+
+    explicit ConversationFixture(bool connecting = true)
+    {
+        auth = std::make_unique<AuthModel>(authService);
+        // As the root model does at a session's end: reset, then release the model. Here the
+        // release is immediate, so a model touched after its own 401 fails under ASan.
+        auth->setOnSessionEnded([this] {
+            ++sessionsEnded;
+            if (model) {
+                model->cancelConversationWork();
+                delete model.data();
+            }
+        });
+        storeValidToken();
+        run(auth->restoreSession());
+        makeModel(connecting ? connectingTiming() : manualTiming());
+    }
+    ~ConversationFixture() { delete model.data(); }
+
+    void makeModel(ConversationModel::Timing timing)
+    {
+        delete model.data();
+        model = new ConversationModel(kDeal, api, sse, auth.get(), &store, std::move(timing));
+        model->setOnTurnSettled([this] { ++settled; });
+    }
+
+    // Starts a question and leaves it running.
+    QCoro::Task<void> ask(const QString &text)
+    {
+        model->setDraft(text);
+        return model->sendDraft();
+    }
+    bool settle() { return spinUntil([&] { return !model || !model->isSending(); }); }
+
+    QList<standin::RecordedRequest> requests(const QString &suffix) const
+    {
+        QList<standin::RecordedRequest> out;
+        for (const auto &r : server.requests())
+            if (QString::fromUtf8(r.decodedPath()).endsWith(suffix))
+                out.append(r);
+        return out;
+    }
+    QJsonObject lastSubmit() const
+    {
+        const auto submits = requests(QStringLiteral("/message/sync"));
+        return submits.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(submits.last().body).object();
+    }
+    const ChatMessage *lastAssistant() const
+    {
+        const auto &m = model->messages();
+        return !m.isEmpty() && m.last().role == ChatMessage::Role::assistant ? &m.last() : nullptr;
+    }
+    PendingTurn storedTurn(const QString &clientTurnId, QDateTime startedAt, const QString &session = kSession) const
+    {
+        return PendingTurn{store.server(), kDeal, session, clientTurnId, startedAt};
+    }
+};
+
+} // namespace mvk::test
