@@ -8,6 +8,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <qcorotask.h>
 
@@ -54,25 +56,6 @@ public:
     }
 };
 
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 void BM_FetchData200MiB(benchmark::State &state)
 {
     BodyServer server;
@@ -80,11 +63,11 @@ void BM_FetchData200MiB(benchmark::State &state)
     const bool limited = state.range(0) != 0;
     double worst = 0;
     for (auto _ : state) {
-        resetPeak();
-        const qint64 before = statusKiB("VmRSS:");
+        mvk::bench::resetPeak();
+        const qint64 before = mvk::bench::statusKiB("VmRSS:");
         QByteArray body = QCoro::waitFor(api.fetchData(mvk::Endpoint::fileDownload("d1", "f1"), std::nullopt, std::nullopt,
                                                        limited ? std::optional<qint64>(kBody) : std::nullopt));
-        const qint64 peak = statusKiB("VmHWM:");
+        const qint64 peak = mvk::bench::statusKiB("VmHWM:");
         if (body.size() != kBody)
             state.SkipWithError("short body");
         worst = qMax(worst, double(peak - before) * 1024.0 / double(kBody));

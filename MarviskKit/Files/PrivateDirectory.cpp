@@ -118,6 +118,25 @@ QString PrivateDirectory::folder(const QString &name)
     return path;
 }
 
+QString PrivateDirectory::diskRoot()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty() || !QDir().mkpath(base))
+        throw FileError(QStringLiteral("No location for the private disk folder"), base);
+    const QString path = QDir::cleanPath(base + QStringLiteral("/private-disk"));
+    ensurePrivateFolder(path);
+    return path;
+}
+
+QString PrivateDirectory::diskFolder(const QString &name)
+{
+    if (!isSafeBaseName(name))
+        throw FileError(QStringLiteral("Not a plain folder name"), name);
+    const QString path = diskRoot() + QLatin1Char('/') + name;
+    ensurePrivateFolder(path);
+    return path;
+}
+
 QString PrivateDirectory::instanceId()
 {
     // One lock per process, held until it ends; a crashed instance's lock goes stale

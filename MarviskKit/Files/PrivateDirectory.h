@@ -27,6 +27,12 @@ public:
     // like the root. Throws FileError.
     static QString folder(const QString &name);
 
+    // The disk-backed sibling of the root, for what may be too large for the runtime
+    // location (a size-capped tmpfs): "<cache location>/private-disk", checked like the root.
+    static QString diskRoot();
+    // A fixed folder inside diskRoot, created 0700 and checked like the root.
+    static QString diskFolder(const QString &name);
+
     // A new, uniquely named folder "<prefix><instance>-<uuid>" inside `parent` (the root when
     // empty), mode 0700. Throws FileError.
     static QString createFolder(const QString &prefix, const QString &parent = {});

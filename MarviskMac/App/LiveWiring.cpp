@@ -8,6 +8,7 @@
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskMac/App/PerDealRegistry.h"
+#include "MarviskMac/Documents/FileUploader.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/UserDefaults.h"
 
@@ -32,17 +33,19 @@ std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, cons
     } catch (const std::exception &error) {
         qCWarning(lcLiveWiring) << "stale exports were not removed:" << error.what();
     }
+    FileUploader::removeStaleBodies();
 
     auto api = std::make_shared<APIClient>(environment.apiBaseURL(), noCacheSession());
     auto auth = std::make_shared<AuthService>(
         api, std::make_shared<KeychainManager>(keychainService, environment.keychainAccount()),
         std::make_shared<KeychainVoiceTurnRecoveryStore>(environment.voiceTurnKeychainService()));
     auto sse = std::make_shared<SSEClient>(noCacheSession());
-    // placeholder: the file uploader (apiBaseURL, noCacheSession(), 300 s) lands with the documents issue.
     auto app = std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
                                              makeDefaults(environment),
                                              [](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    registerStandardPerDealModels(*app);
+    // The one uploader, copied into each deal's documents model.
+    const FileUploader uploader{environment.apiBaseURL(), noCacheSession(), FileUploader::kDefaultTimeout};
+    registerStandardPerDealModels(*app, uploader);
     return app;
 }
 

@@ -4,12 +4,29 @@
 #include "MarviskMac/Analysis/CompsPanel.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsPanel.h"
+#include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DeliverablesPanel.h"
+#include "MarviskMac/Documents/DocumentsModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Valuation/DCFPanel.h"
 #include "MarviskMac/Valuation/LBOPanel.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ScenariosPanel.h"
+#include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Workflow/ApprovalsPanel.h"
+#include "MarviskMac/Workflow/DealPanel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/GatesPanel.h"
+#include "MarviskMac/Workflow/PanelOverview.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
+#include "MarviskMac/Workflow/RisksPanel.h"
+#include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
+
+#include <QPointer>
 
 namespace mvk {
 
@@ -38,10 +55,75 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
     });
 }
 
+namespace {
+
+std::optional<Deal> dealById(const MacAppModel &app, const QString &id)
+{
+    for (const Deal &deal : app.deals()->deals())
+        if (deal.id == id)
+            return deal;
+    return std::nullopt;
+}
+
+} // namespace
+
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
-    // placeholder: each remaining panel's issue adds its view here.
+    table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
+        return model ? new GatesPanel(model) : nullptr;
+    });
+    table.add(PanelView::risks, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<RiskRegisterModel>(PerDealRow::risks, id);
+        if (!model)
+            return nullptr;
+        const QPointer<PanelModel> panel = a.panel();
+        return new RisksPanel(model, [panel](const SourceSelection &selection) {
+            if (panel)
+                panel->openSource(selection, PanelView::risks);
+        });
+    });
+    table.add(PanelView::deal, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *plan = a.perDealModelAs<DealPlanModel>(PerDealRow::plan, id);
+        const std::optional<Deal> deal = dealById(a, id);
+        return plan && deal ? new DealPanel(*deal, plan) : nullptr;
+    });
+    table.add(PanelView::approvals, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id);
+        return model ? new ApprovalsPanel(model) : nullptr;
+    });
+    table.add(PanelView::overview, [](MacAppModel &a, const QString &id) -> QWidget * {
+        const std::optional<Deal> deal = dealById(a, id);
+        auto *documents = a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id);
+        auto *approvals = a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id);
+        auto *deliverables = a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id);
+        auto *risks = a.perDealModelAs<RiskRegisterModel>(PerDealRow::risks, id);
+        auto *gates = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
+        if (!deal || !documents || !approvals || !deliverables || !risks || !gates)
+            return nullptr;
+        const QPointer<PanelModel> panel = a.panel();
+        return new PanelOverview(*deal, documents, approvals, deliverables, risks, gates, [panel](PanelView view) {
+            if (panel)
+                panel->openPanel(view);
+        });
+    });
+    table.add(PanelView::documents, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<MacAppModel> app(&a);
+        return new DocumentsPanel(a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id), [app] {
+            if (app)
+                app->addDocuments();
+        });
+    });
+    table.add(PanelView::deliverables, [](MacAppModel &a, const QString &id) -> QWidget * {
+        QPointer<PanelModel> panel(a.panel());
+        // placeholder: the memo model's row source comes with the memo issue.
+        return new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
+                                     a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), nullptr, [panel] {
+                                         if (panel)
+                                             panel->openPanel(PanelView::memo);
+                                     });
+    });
     table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
         return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
     });
@@ -49,6 +131,7 @@ PanelViewTable standardPanelViews()
     table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
         return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
     });
+    // placeholder: each remaining panel's issue adds its view here.
     // The valuation rows answer for the selected deal too.
     table.add(PanelView::dcf, [](MacAppModel &a, const QString &) {
         return new DCFPanel(dynamic_cast<ValuationModel<DCFValuation> *>(a.selectedDealModel(PerDealRow::dcf)));

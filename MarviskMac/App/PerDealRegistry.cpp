@@ -1,14 +1,22 @@
 #include "MarviskMac/App/PerDealRegistry.h"
 
+#include "MarviskKit/Transport/APIClient.h"
 #include "MarviskMac/Analysis/CompsModel.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
+#include "MarviskMac/Citations/CitedFileExport.h"
 #include "MarviskMac/Citations/CitedPageWiring.h"
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Conversation/PendingTurnStore.h"
+#include "MarviskMac/Documents/DeliverablesModel.h"
+#include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ValuationModels.h"
+#include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
 
 #include <QPointer>
 
@@ -23,13 +31,14 @@ namespace mvk {
 //   store; then model->setOnTurnSettled(...) calling a.conversationTurnSettled(id, model)
 //   through a QPointer to each;
 // - conversationLists: deal id, API client, auth;
-// - documents: deal id, API client, a copy of the uploader, auth (placeholder: documents issue);
+// - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
-//   folder and an empty 50 MiB file cache (placeholder: deliverables issue);
-// - approvals, risks, gates, plan, memo: deal id, API client, auth
-//   (placeholders: their panels' issues); statements, comps and scenarios the same;
+//   folder and an empty 50 MiB file cache;
+// - approvals, risks, gates, plan: deal id, API client, auth;
+// - memo: deal id, API client, auth (placeholder: its panel's issue); statements, comps
+//   and scenarios the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser.
-void registerStandardPerDealModels(MacAppModel &app)
+void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
 {
     // Not per deal, but built for every root model at the same moment: the one cited-page
     // model (live service, session expiry, the desktop opener, this run's export root).
@@ -50,6 +59,34 @@ void registerStandardPerDealModels(MacAppModel &app)
     });
     app.setPerDealFactory(PerDealRow::conversationLists, [](MacAppModel &a, const QString &id) {
         return new ConversationListModel(id, a.apiClient(), a.auth());
+    });
+
+    const FileUploader shared = uploader.value_or(
+        FileUploader{app.apiClient()->baseURL(), app.apiClient()->session(), FileUploader::kDefaultTimeout});
+    app.setPerDealFactory(PerDealRow::documents, [shared](MacAppModel &a, const QString &id) {
+        return new DocumentsModel(id, a.apiClient(), shared, a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::deliverables, [](MacAppModel &a, const QString &id) {
+        QString exportRoot;
+        try {
+            exportRoot = citedExportRoot();
+        } catch (const std::exception &) {
+            // Listing still works; opening a file then fails with its message.
+        }
+        return new DeliverablesModel(id, a.apiClient(), a.auth(), a.fileOpener(), exportRoot,
+                                     CitedFileCache(CitedFileCache::kDefaultFileByteLimit));
+    });
+    app.setPerDealFactory(PerDealRow::approvals, [](MacAppModel &a, const QString &id) {
+        return new ApprovalsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::risks, [](MacAppModel &a, const QString &id) {
+        return new RiskRegisterModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::gates, [](MacAppModel &a, const QString &id) {
+        return new GateBoardModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::plan, [](MacAppModel &a, const QString &id) {
+        return new DealPlanModel(id, a.apiClient(), a.auth());
     });
     app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
         return new StatementsModel(id, a.apiClient(), a.auth());

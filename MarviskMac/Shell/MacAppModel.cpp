@@ -1,5 +1,7 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 
+#include "MarviskMac/Shell/DocumentsModelBase.h"
+
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/CitedPageModelBase.h"
@@ -458,11 +460,11 @@ void MacAppModel::importFiles(const QList<QUrl> &files)
     const auto deal = m_deals->selectedDeal();
     if (!m_auth->isSignedIn() || !deal || files.isEmpty())
         return;
-    // Until the documents model exists nothing can take the files: open nothing either.
-    PerDealModel *documents = perDealModel(PerDealRow::documents, deal->id);
+    // Without a documents model nothing can take the files: open nothing either.
+    auto *documents = perDealModelAs<DocumentsModelBase>(PerDealRow::documents, deal->id);
     if (!documents)
         return;
-    // placeholder: enqueueUploads(files) on the documents model lands with the documents issue.
+    documents->enqueueUploads(files);
     m_panel->openPanel(PanelView::documents);
 }
 

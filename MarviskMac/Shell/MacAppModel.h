@@ -186,8 +186,6 @@ private:
     NavigationHistory *m_navigation = nullptr;
     CitedPageModelBase *m_citedPage = nullptr;
     std::shared_ptr<TurnRecords> m_turnRecords;
-    // placeholder: the file uploader (api base, shared session, 300 s) lands with the
-    // documents issue and is copied into each documents model.
 
     bool m_isFileImporterPresented = false;
     bool m_isSidebarVisible = true;

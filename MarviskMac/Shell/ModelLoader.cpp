@@ -64,4 +64,9 @@ void ModelLoader::setLoading(bool loading)
     assignObserved(this, m_isLoading, loading, &ModelLoader::isLoadingChanged);
 }
 
+bool ModelLoader::handlesFailure(const std::exception_ptr &failure, const LoadTicket &ticket) const
+{
+    return !isCurrent(ticket) || isCancellation(failure, ticket.token) || isUnauthorized(failure);
+}
+
 } // namespace mvk

@@ -55,6 +55,10 @@ public:
     bool isCurrent(const LoadTicket &ticket) const { return ticket.generation == m_generation; }
     AuthModel *auth() const { return m_auth; }
 
+    // True when a failure met inside a fetch is the loader's to handle (stale, cancelled or
+    // unauthorised): a fetch that handles its other failures step by step rethrows these.
+    bool handlesFailure(const std::exception_ptr &failure, const LoadTicket &ticket) const;
+
     // The bearer token of the signed-in session; throws what requireToken throws (the
     // unauthorised noToken when none is held).
     QString requireToken() const;

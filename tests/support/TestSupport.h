@@ -73,5 +73,7 @@ template <typename Done> bool spinUntil(Done &&done, int boundMs = 10000)
 
 // Reads a file of the source tree's examples/ folder.
 QString examplePath(const QString &relative);
+// A file of the source tree (golden files of the tests).
+QString sourcePath(const QString &relative);
 
 } // namespace mvk::test

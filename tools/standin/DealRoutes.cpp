@@ -38,18 +38,9 @@ ScriptedResponse conversations(const RouteCall &call)
     const QList<SampleConversation> all = call.server.workspace().conversationsOf(call.deal->id);
     qint64 offset = 0;
     qint64 limit = all.size();
-    if (request.hasQueryItem("limit")) {
-        const auto value = nonNegativeInteger(request.queryItem("limit"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("limit must be a non-negative integer"));
-        limit = *value;
-    }
-    if (request.hasQueryItem("offset")) {
-        const auto value = nonNegativeInteger(request.queryItem("offset"));
-        if (!value)
-            return ScriptedResponse::error(422, QStringLiteral("offset must be a non-negative integer"));
-        offset = *value;
-    }
+    ScriptedResponse refusal;
+    if (!readQueryInteger(request, "limit", limit, refusal) || !readQueryInteger(request, "offset", offset, refusal))
+        return refusal;
     QJsonArray out;
     for (qint64 i = offset; i < all.size() && i - offset < limit; ++i)
         out.append(all[i].toJson());

@@ -64,6 +64,19 @@ QByteArray compactJson(const QJsonArray &array)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
+bool readQueryInteger(const RecordedRequest &request, const char *name, qint64 &value, ScriptedResponse &refusal)
+{
+    if (!request.hasQueryItem(name))
+        return true;
+    const auto number = nonNegativeInteger(request.queryItem(name));
+    if (!number) {
+        refusal = ScriptedResponse::error(422, QString::fromLatin1(name) + QStringLiteral(" must be a non-negative integer"));
+        return false;
+    }
+    value = *number;
+    return true;
+}
+
 std::optional<qint64> nonNegativeInteger(const QByteArray &text)
 {
     bool ok = false;

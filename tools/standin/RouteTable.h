@@ -73,6 +73,9 @@ bool matchRoutePattern(const QStringList &segments, const QString &pattern, QStr
 QByteArray compactJson(const QJsonObject &object);
 QByteArray compactJson(const QJsonArray &array);
 std::optional<qint64> nonNegativeInteger(const QByteArray &text);
+// Reads the query item `name` as a non-negative integer into `value` (left alone when the
+// item is absent); false, with the 422 answer in `refusal`, when it is not one.
+bool readQueryInteger(const RecordedRequest &request, const char *name, qint64 &value, ScriptedResponse &refusal);
 
 // The built-in table: each area's routes file contributes through its add…Routes function,
 // listed once in StandardRoutes.cpp.

@@ -355,6 +355,7 @@ SampleWorkspace SampleWorkspace::standard()
         "data: {}",
         "",
     };
+    addSampleDeliverables(ws);
     return ws;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The data the stand-in server answers from: one analyst, a handful of deals with their
 // conversations and files, and the scripted conversation event stream. Tests edit it freely.
+#include "standin/SampleDeliverables.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -96,6 +98,10 @@ struct SampleWorkspace {
     QList<SampleConversation> conversations;
     QList<SampleFile> files;
     QList<SampleWorkItem> workItems;
+    QList<SampleArtifact> artifacts;   // output artifacts, in the order the server lists them
+    QList<SampleCIM> cims;             // the last of a deal's is its latest
+    QList<SamplePatch> patches;
+    QList<SampleICPackage> icPackages; // the last of a deal's is its latest
 
     // The conversation stream: each line is flushed on its own, ended by `sseLineEnding`
     // ("\n", "\r" or "\r\n"), `sseLineInterval` apart.

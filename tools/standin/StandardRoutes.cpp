@@ -7,8 +7,10 @@ void addSessionRoutes(RouteTable &table);
 void addDealRoutes(RouteTable &table);
 void addAnalysisRoutes(RouteTable &table);
 void addCitationRoutes(RouteTable &table);
+void addDeliverableRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
 void addConversationRoutes(RouteTable &table);
+void addWorkflowRoutes(RouteTable &table);
 void addValuationRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
@@ -18,8 +20,10 @@ RouteTable standardRoutes()
     addDealRoutes(table);
     addAnalysisRoutes(table);
     addCitationRoutes(table);
+    addDeliverableRoutes(table);
     addQuicklookRoutes(table);
     addConversationRoutes(table);
+    addWorkflowRoutes(table);
     addValuationRoutes(table);
     return table;
 }

@@ -2,6 +2,7 @@
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
+#include "MarviskMac/Shell/DocumentsModelBase.h"
 #include "MarviskMac/Shell/ModelLoader.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PaletteModel.h"
@@ -112,6 +113,17 @@ private:
     PerDealRow m_row;
     Log m_log;
     ModelLoader *m_loader;
+};
+
+// Records the files handed to a documents model.
+class ProbeDocuments : public DocumentsModelBase
+{
+    Q_OBJECT
+public:
+    using DocumentsModelBase::DocumentsModelBase;
+    void resetForSessionEnd() override {}
+    void enqueueUploads(const QList<QUrl> &urls) override { queued += urls; }
+    QList<QUrl> queued;
 };
 
 class ProbeConversation : public ConversationModelBase
@@ -573,12 +585,18 @@ TEST(MacAppModel, LookupsSelectionAndPaletteEntryPoints)
     test::run(f.app->performPaletteItem(PaletteItem{PaletteItem::ShowPanel{PanelView::lbo}, {}, {}, {}, {}}));
     EXPECT_EQ(f.app->panel()->reading(), PanelView::lbo);
 
-    // Files need a signed-in session, a listed selected deal and at least one file.
+    // Files need a signed-in session, a listed selected deal and at least one file; the
+    // deal's documents model takes them.
+    f.app->setPerDealFactory(PerDealRow::documents,
+                             [](MacAppModel &, const QString &id) { return new ProbeDocuments(id); });
+    const QString c = f.dealIds.at(2);
+    f.app->showDeal(c);
     f.app->importFiles({});
     EXPECT_FALSE(f.app->panel()->current());
     const QList<QUrl> files{QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("cim.pdf")))};
     f.app->importFiles(files);
     EXPECT_EQ(f.app->panel()->current(), PanelView::documents);
+    EXPECT_EQ(f.app->perDealModelAs<ProbeDocuments>(PerDealRow::documents, c)->queued, files);
     f.app->panel()->closePanel();
     f.app->addDocuments();
     EXPECT_TRUE(f.app->isFileImporterPresented());

@@ -1,0 +1,151 @@
+#include "MarviskMac/Documents/FileUploader.h"
+
+#include "MarviskKit/Files/FileError.h"
+#include "MarviskKit/Files/PrivateDirectory.h"
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskKit/Transport/APIError.h"
+#include "MarviskKit/Transport/PendingReply.h"
+#include "MarviskKit/Transport/TransportError.h"
+#include "MarviskMac/Conversation/ConversationRecords.h"
+#include "MarviskMac/Documents/MultipartUploadBody.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QUuid>
+#include <QtConcurrent>
+#include <qcorofuture.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace mvk {
+
+namespace {
+
+struct Preparation
+{
+    std::optional<MultipartUploadBody::Prepared> prepared;
+    std::exception_ptr failure;
+};
+
+Preparation prepareInBackground(QUrl file, QString dealId, QString boundary)
+{
+    Preparation result;
+    try {
+        result.prepared = MultipartUploadBody::prepareUploadBody(file, dealId, boundary, FileUploader::bodyDirectory());
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    return result;
+}
+
+// Deletes the body file when the upload is over, however it ends.
+struct BodyFile
+{
+    QString path;
+    ~BodyFile()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+} // namespace
+
+QString FileUploader::bodyDirectory()
+{
+    return PrivateDirectory::diskFolder(kBodyFolder);
+}
+
+int FileUploader::removeStaleBodies()
+{
+    try {
+        return PrivateDirectory::removeStale(MultipartUploadBody::kBodyFilePrefix, bodyDirectory());
+    } catch (const FileError &) {
+        return 0;
+    }
+}
+
+std::optional<double> FileUploader::progressFraction(qint64 sent, qint64 total)
+{
+    if (total <= 0)
+        return std::nullopt;
+    return std::min(1.0, double(sent) / double(total));
+}
+
+QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId, QString token,
+                                                      UploadProgress onProgress, CancellationToken cancel) const
+{
+    // Everything the upload needs is copied before the first suspension: the uploader value
+    // may be gone when the coroutine resumes.
+    const QUrl base = baseURL;
+    const QPointer<QNetworkAccessManager> net = session;
+    const std::chrono::milliseconds transferTimeout = timeout;
+
+    cancel.throwIfCancelled();
+    const QString boundary = QStringLiteral("Boundary-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QFuture<Preparation> preparing = QtConcurrent::run(&prepareInBackground, file, dealId, boundary);
+    Preparation preparation = co_await preparing;
+    if (preparation.failure)
+        std::rethrow_exception(preparation.failure);
+    BodyFile body{preparation.prepared->bodyFilePath};
+    cancel.throwIfCancelled();
+
+    // The endpoint encodes the id as one path segment and refuses "", "." and "..".
+    const APIClient addresses(base, net);
+    const Endpoint endpoint = Endpoint::fileUpload(dealId);
+    const QUrl url = addresses.url(endpoint);
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(transferTimeout.count()));
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setRawHeader("Content-Type", preparation.prepared->contentType.toUtf8());
+
+    if (!net)
+        throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
+    auto source = std::make_unique<QFile>(body.path);
+    if (!source->open(QIODevice::ReadOnly))
+        throw MultipartUploadBody::PrepareError(MultipartUploadBody::PrepareError::Kind::unreadable,
+                                                QFileInfo(file.toLocalFile()).fileName());
+    QNetworkReply *reply = net->post(request, source.get());
+    source.release()->setParent(reply); // read by the reply, closed with it
+
+    QByteArray answer;
+    int status = -1;
+    {
+        auto pending = std::make_unique<PendingReply>(reply, cancel);
+        if (onProgress) {
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [onProgress](qint64 sent, qint64 total) {
+                if (const auto fraction = progressFraction(sent, total))
+                    onProgress(*fraction);
+            });
+        }
+        co_await pending->finished();
+        status = pending->status();
+        if (status >= 0) {
+            answer = reply->readAll();
+            pending->throwIfShort(answer.size());
+        }
+    } // the reply (and with it the body file's handle) is gone before the file is deleted
+
+    if (status < 0)
+        throw APIError::invalidResponse();
+    if (status == 401)
+        throw APIError::unauthorized();
+    if (status < 200 || status > 299)
+        throw APIError::httpError(status, answer);
+    co_return answer;
+}
+
+QCoro::Task<UploadMultipleResponse> FileUploader::uploadFile(QUrl file, QString dealId, QString token,
+                                                            UploadProgress onProgress, CancellationToken cancel) const
+{
+    const QByteArray body = co_await uploadFileBytes(std::move(file), std::move(dealId), std::move(token),
+                                                     std::move(onProgress), std::move(cancel));
+    co_return APIClient::decodeBody<UploadMultipleResponse>(body);
+}
+
+} // namespace mvk

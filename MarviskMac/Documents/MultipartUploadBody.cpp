@@ -1,0 +1,151 @@
+#include "MarviskMac/Documents/MultipartUploadBody.h"
+
+#include "MarviskKit/Files/FileError.h"
+#include "MarviskKit/Files/PrivateDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUuid>
+
+#include <memory>
+
+namespace mvk::MultipartUploadBody {
+
+namespace {
+
+QString upperUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString lastPathComponent(const QUrl &url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+PrepareError::PrepareError(Kind kind, QString name) : m_kind(kind), m_name(std::move(name))
+{
+    m_what = errorDescription().toUtf8();
+}
+
+QString PrepareError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::notAFile:
+        return m_name + QStringLiteral(" is a folder. Drop the files inside it instead.");
+    case Kind::unreadable:
+        break;
+    }
+    return QStringLiteral("Couldn't read ") + m_name + QLatin1Char('.');
+}
+
+QString formFilename(const QString &name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (QChar c : name) { // the mapped scalars are all single UTF-16 units
+        if (c == u'\n' || c == u'\r' || c == u'\\')
+            result += u'_';
+        else if (c == u'"')
+            result += u'\'';
+        else
+            result += c;
+    }
+    return result.isEmpty() ? QStringLiteral("upload") : result;
+}
+
+QString mimeType(const QString &extension)
+{
+    const QString lower = extension.toLower();
+    if (lower == u"pdf")
+        return QStringLiteral("application/pdf");
+    if (lower == u"xlsx")
+        return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    if (lower == u"docx")
+        return QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+    if (!extension.isEmpty()) {
+        static const QMimeDatabase database; // thread-safe
+        const QMimeType type =
+            database.mimeTypeForFile(QStringLiteral("upload.") + extension, QMimeDatabase::MatchExtension);
+        if (type.isValid() && !type.isDefault() && !type.name().startsWith(QStringLiteral("inode/")))
+            return type.name();
+    }
+    return QStringLiteral("application/octet-stream");
+}
+
+Prepared prepareUploadBody(const QUrl &source, const QString &dealId, const QString &boundary,
+                           const QString &directory)
+{
+    const QString name = lastPathComponent(source);
+    const QString sourcePath = source.toLocalFile();
+    const QFileInfo info(sourcePath);
+    if (info.isDir())
+        throw PrepareError(PrepareError::Kind::notAFile, name);
+
+    QFile input(sourcePath);
+    if (sourcePath.isEmpty() || !input.open(QIODevice::ReadOnly))
+        throw PrepareError(PrepareError::Kind::unreadable, name);
+
+    if (!QDir().mkpath(directory))
+        throw FileError(QStringLiteral("Cannot create the folder for upload bodies"), directory);
+
+    const QString bodyName = kBodyFilePrefix + PrivateDirectory::instanceId() + QLatin1Char('-') + upperUuid();
+    std::unique_ptr<QFile> output;
+    try {
+        output = PrivateDirectory::createFileExclusive(directory, bodyName);
+    } catch (const FileError &) {
+        throw PrepareError(PrepareError::Kind::unreadable, name); // nothing was created
+    }
+    const QString bodyPath = QDir(directory).filePath(bodyName);
+    const auto fail = [&]() -> PrepareError {
+        output->close();
+        QFile::remove(bodyPath);
+        return PrepareError(PrepareError::Kind::unreadable, name);
+    };
+
+    const QByteArray boundaryBytes = boundary.toUtf8();
+    QByteArray preamble;
+    preamble += "--" + boundaryBytes + "\r\n";
+    preamble += "Content-Disposition: form-data; name=\"deal_id\"\r\n";
+    preamble += "\r\n";
+    preamble += dealId.toUtf8() + "\r\n";
+    preamble += "--" + boundaryBytes + "\r\n";
+    preamble += "Content-Disposition: form-data; name=\"files\"; filename=\"" + formFilename(name).toUtf8() + "\"\r\n";
+    preamble += "Content-Type: " + mimeType(info.suffix()).toUtf8() + "\r\n";
+    preamble += "\r\n";
+    if (output->write(preamble) != preamble.size())
+        throw fail();
+
+    QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(chunk.data(), kChunkSize);
+        if (read < 0)
+            throw fail();
+        if (read == 0)
+            break;
+        if (output->write(chunk.constData(), read) != read)
+            throw fail();
+    }
+
+    const QByteArray closing = "\r\n--" + boundaryBytes + "--\r\n";
+    if (output->write(closing) != closing.size() || !output->flush())
+        throw fail();
+    output->close();
+    if (output->error() != QFileDevice::NoError) {
+        QFile::remove(bodyPath);
+        throw PrepareError(PrepareError::Kind::unreadable, name);
+    }
+
+    Prepared prepared;
+    prepared.bodyFilePath = bodyPath;
+    prepared.contentType = QStringLiteral("multipart/form-data; boundary=") + boundary;
+    prepared.byteCount = QFileInfo(bodyPath).size();
+    return prepared;
+}
+
+} // namespace mvk::MultipartUploadBody
