@@ -16,6 +16,8 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Valuation/DCFPanel.h"
 #include "MarviskMac/Valuation/LBOPanel.h"
+#include "MarviskMac/Valuation/MemoModel.h"
+#include "MarviskMac/Valuation/MemoPanel.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ScenariosPanel.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
@@ -138,12 +140,20 @@ PanelViewTable standardPanelViews()
     });
     table.add(PanelView::deliverables, [](MacAppModel &a, const QString &id) -> QWidget * {
         QPointer<PanelModel> panel(a.panel());
-        // placeholder: the memo model's row source comes with the memo issue.
-        return new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
-                                     a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), nullptr, [panel] {
-                                         if (panel)
-                                             panel->openPanel(PanelView::memo);
-                                     });
+        // The memo row follows the deal's memo model.
+        auto *memo = a.perDealModelAs<MemoModel>(PerDealRow::memo, id);
+        auto *view = new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
+                                           a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), memo, [panel] {
+                                               if (panel)
+                                                   panel->openPanel(PanelView::memo);
+                                           });
+        if (memo)
+            for (auto signal : {&MemoModel::memoChanged, &MemoModel::hasLoadedChanged, &MemoModel::errorMessageChanged})
+                QObject::connect(memo, signal, view, &DeliverablesPanel::rebuildMemoRow);
+        return view;
+    });
+    table.add(PanelView::memo, [](MacAppModel &a, const QString &id) {
+        return new MemoPanel(a.perDealModelAs<MemoModel>(PerDealRow::memo, id));
     });
     table.add(PanelView::source,
               [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });

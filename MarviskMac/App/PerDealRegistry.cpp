@@ -11,6 +11,7 @@
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Valuation/MemoModel.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ValuationModels.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
@@ -34,9 +35,8 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache;
-// - approvals, risks, gates, plan: deal id, API client, auth;
-// - memo: deal id, API client, auth (placeholder: its panel's issue); statements, comps
-//   and scenarios the same;
+// - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
+//   client, auth;
 // - dcf, lbo: the valuation loader for its kind with its run parser.
 void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
 {
@@ -99,6 +99,9 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::lbo, [](MacAppModel &a, const QString &id) {
         return makeLBOResultModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::memo, [](MacAppModel &a, const QString &id) {
+        return new MemoModel(id, a.apiClient(), a.auth());
     });
     app.setPerDealFactory(PerDealRow::scenarios, [](MacAppModel &a, const QString &id) {
         return new ScenariosModel(id, a.apiClient(), a.auth());

@@ -3,6 +3,8 @@
 // warning, the LBO with its debt stack); Harbor's DCF is withheld by a refusal and its
 // LBO run is marked stale; the other deals have nothing published. "/dcf-scenarios":
 // Northwind has two saved DCF scenarios, one other scenario and one older one left out.
+// "/api/deals/{deal}/investment-memo/latest": Northwind's memo is being written on the first
+// ask and complete afterwards; Harbor's is blocked; the others have none.
 #include "standin/RouteTable.h"
 #include "standin/StandinServer.h"
 
@@ -103,6 +105,24 @@ const char kNorthwindScenarios[] = R"({
   ]
 })";
 
+// Northwind's memo: the first answer finds it being written, later ones complete.
+const char kNorthwindMemoWriting[] = R"({"memo": {"id": "memo-northwind-3", "status": "GENERATING", "version": 3,
+  "created_at": "2025-03-05T09:20:00Z", "sections": {}}})";
+
+const char kNorthwindMemoComplete[] = R"({"memo": {
+  "id": "memo-northwind-3", "status": "COMPLETE", "version": 3, "created_at": "2025-03-05T09:20:00Z",
+  "completed_at": "2025-03-05T09:24:10Z", "word_count": 1284,
+  "generation_config": {"visuals": {"specs": [{"id": "ebitda_bridge", "title": "EBITDA bridge, 2024 to 2029"},
+                                              {"title": "no id"}]}},
+  "sections": {
+    "recommendation": {"title": "Recommendation", "content": "Proceed to confirmatory diligence at **6.5x to 7.0x** LTM EBITDA, subject to the lender's quality-of-earnings review."},
+    "executive_summary": {"title": "Executive summary", "content": "Northwind Logistics is an asset-light freight broker with $1.2B of revenue and a 18% EBITDA margin [1].\n\nThe published DCF values the business at $1.28B; the LBO returns 22% over five years."},
+    "financial_highlights": {"content": "Revenue grew 6% last year.\n[TABLE_DATA]{\"title\": \"Operating summary\", \"headers\": [\"Year\", \"Revenue\", \"EBITDA\"], \"rows\": [[2023, 1141.5, 198.2], [2024, 1210.0, 217.8]]}[/TABLE_DATA]\n[[visual:ebitda_bridge]]\nMargins expand as the carrier mix shifts."},
+    "key_risks": {"title": "  ", "content": "- Customer concentration: the top ten shippers are 41% of revenue.\n- Spot-rate exposure in a freight recession.\n[CHART_DATA]{\"title\": \"Spot versus contract mix\"}[/CHART_DATA]"},
+    "appendix_notes": {"content": "[TABLE_DATA]not a table[/TABLE_DATA]"},
+    "draftNotes": {"content": "Dropped: keys with capitals are not sections."}
+  }}})";
+
 const char kNothingPublished[] = R"({"detail":{"code":"current_run_artifact_missing"}})";
 
 ScriptedResponse dcfRun(const RouteCall &call)
@@ -135,6 +155,18 @@ ScriptedResponse savedScenarios(const RouteCall &call)
     return ScriptedResponse::json(200, R"({"scenarios":[],"total_count":0})");
 }
 
+ScriptedResponse latestMemo(const RouteCall &call)
+{
+    if (call.deal->id == QLatin1String("d-northwind")) {
+        const qsizetype asked = call.server.requestsTo(QString::fromUtf8(call.request.rawPath)).size();
+        return ScriptedResponse::json(200, asked <= 1 ? kNorthwindMemoWriting : kNorthwindMemoComplete);
+    }
+    if (call.deal->id == QLatin1String("d-harbor"))
+        return ScriptedResponse::json(200, R"({"memo": {"id": "memo-harbor-1", "status": "BLOCKED", "version": 1,
+            "created_at": "2025-02-12T11:00:00Z", "error_message": " "}})");
+    return ScriptedResponse::json(200, R"({"memo": null})");
+}
+
 } // namespace
 
 void addValuationRoutes(RouteTable &table)
@@ -142,6 +174,7 @@ void addValuationRoutes(RouteTable &table)
     table.add("GET", QStringLiteral("api/valuations/*/dcf"), RouteAccess::deal, dcfRun);
     table.add("GET", QStringLiteral("api/valuations/*/lbo"), RouteAccess::deal, lboRun);
     table.add("GET", QStringLiteral("api/valuations/*/dcf-scenarios"), RouteAccess::deal, savedScenarios);
+    table.add("GET", QStringLiteral("api/deals/*/investment-memo/latest"), RouteAccess::deal, latestMemo);
 }
 
 } // namespace mvk::standin
