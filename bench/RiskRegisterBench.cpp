@@ -5,13 +5,14 @@
 // - RiskPageBuild: building a page of 400 finding rows (row views and hairlines in a
 //   column, as the risks panel lays them out) from scratch, against a page of 40 built
 //   the same way. Counter `ratio`; the target is at most 12.
+#include "bench/BenchSupport.h"
+
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Workflow/RiskRegisterRecords.h"
 #include "MarviskMac/Workflow/RiskText.h"
 #include "MarviskMac/Workflow/RisksPanel.h"
 
-#include <QApplication>
 #include <QJsonDocument>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -108,10 +109,5 @@ BENCHMARK(RiskPageBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -93,6 +93,8 @@ std::optional<Deal> dealById(const MacAppModel &app, const QString &id)
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
+    table.add(PanelView::source,
+              [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
     table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
         auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
         return model ? new GatesPanel(model) : nullptr;
@@ -155,8 +157,6 @@ PanelViewTable standardPanelViews()
     table.add(PanelView::memo, [](MacAppModel &a, const QString &id) {
         return new MemoPanel(a.perDealModelAs<MemoModel>(PerDealRow::memo, id));
     });
-    table.add(PanelView::source,
-              [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
     table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
         return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
     });

@@ -1,5 +1,6 @@
 #include "MarviskMac/Valuation/MemoPanel.h"
 
+#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Valuation/MemoBox.h"
 #include "MarviskMac/Valuation/MemoModel.h"
 #include "MarviskMac/Valuation/MemoSectionView.h"
@@ -27,13 +28,6 @@ QCoro::Task<void> refreshModel(QPointer<MemoModel> model, CancellationToken canc
 {
     if (model)
         co_await model->refreshWhileWriting(MemoModel::kRefreshInterval, std::move(cancel));
-}
-
-std::optional<QString> trimmedDetail(const std::optional<QString> &text)
-{
-    if (!text || text->trimmed().isEmpty())
-        return std::nullopt;
-    return text->trimmed();
 }
 
 } // namespace
@@ -115,12 +109,12 @@ void MemoPanel::buildContent(QWidget *content, QVBoxLayout *layout)
     }
     case MemoStatus::Case::failed:
         layout->addWidget(MemoBox::statusNotice(QStringLiteral("The memo could not be written."),
-                                                trimmedDetail(memo->errorMessage), content));
+                                                trimmedText(memo->errorMessage), content));
         break;
     case MemoStatus::Case::blocked:
         layout->addWidget(MemoBox::statusNotice(
             QStringLiteral("This memo is withheld: the verifier blocked it."),
-            trimmedDetail(memo->errorMessage)
+            trimmedText(memo->errorMessage)
                 .value_or(QStringLiteral("The memo's figures are not supported by the deal's source documents.")),
             content));
         break;

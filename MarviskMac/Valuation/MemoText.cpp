@@ -1,6 +1,7 @@
 #include "MarviskMac/Valuation/MemoText.h"
 
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 
@@ -21,16 +22,6 @@ int sectionRank(const QString &key)
         if (key == QLatin1String(order[i]))
             return i;
     return 8;
-}
-
-std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString t = text->trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
 }
 
 bool isLineBreak(QChar c)
@@ -114,10 +105,10 @@ QList<OrderedSection> orderedSections(const InvestmentMemo &memo)
     QList<OrderedSection> out;
     for (const QString &key : keys) {
         const InvestmentMemo::Section &section = memo.sections[key];
-        const std::optional<QString> content = trimmedNonEmpty(section.content);
+        const std::optional<QString> content = trimmedText(section.content);
         if (!content)
             continue;
-        out.append({key, trimmedNonEmpty(section.title).value_or(humanizedLabel(key)), *content});
+        out.append({key, trimmedText(section.title).value_or(humanizedLabel(key)), *content});
     }
     return out;
 }
@@ -197,7 +188,7 @@ Block tableBlock(QStringView data)
     if (table.headers.isEmpty() && table.rows.isEmpty())
         return Block::unreadableTable();
     if (const JSONValue *title = root.find(u"title"); title && title->isString())
-        table.title = trimmedNonEmpty(title->toString());
+        table.title = trimmedText(title->toString());
     return Block::table(std::move(table));
 }
 
@@ -241,7 +232,7 @@ QList<Block> sectionBlocks(const QString &content)
             try {
                 const JSONValue chartData = JSONValue::parse(data.toUtf8());
                 if (const JSONValue *t = chartData.isObject() ? chartData.find(u"title") : nullptr; t && t->isString())
-                    title = trimmedNonEmpty(t->toString());
+                    title = trimmedText(t->toString());
             } catch (...) {
             }
             blocks.append(Block::embeddedChart(title));
@@ -291,7 +282,7 @@ QString visualPlaceholder(const QString &id, const InvestmentMemo &memo)
     std::optional<QString> name;
     for (const InvestmentMemo::Visual &visual : memo.visuals) {
         if (visual.id == id) {
-            name = trimmedNonEmpty(visual.title);
+            name = trimmedText(visual.title);
             break;
         }
     }

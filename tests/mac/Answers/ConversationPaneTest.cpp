@@ -105,6 +105,15 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
 
     composer->addButton()->click();
     EXPECT_EQ(f.addDocuments, 1);
+
+    // The field grows from two lines to ten, then scrolls.
+    const int line = QFontMetrics(composer->field()->font()).lineSpacing();
+    f.model->setDraft(QStringLiteral("one"));
+    EXPECT_EQ(composer->field()->height(), 2 * line + 4);
+    f.model->setDraft(QStringLiteral("a\nb\nc\nd\ne"));
+    EXPECT_EQ(composer->field()->height(), 5 * line + 4);
+    f.model->setDraft(QStringLiteral("x\n").repeated(14));
+    EXPECT_EQ(composer->field()->height(), 10 * line + 4);
     // The web toggle shows unless web search is known to be unavailable.
     EXPECT_TRUE(pane->findChild<QWidget *>(QStringLiteral("conversation-empty"))
                     ->findChild<WebToggle *>(QStringLiteral("web-toggle"))
