@@ -3,12 +3,12 @@
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/FigureFormat.h"
 #include "MarviskMac/Valuation/RunFigure.h"
+#include "MarviskMac/Widgets/HorizontalGrid.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -56,18 +56,9 @@ YearTable::YearTable(const QStringList &columns, const QList<ValuationYear> &yea
     caption->setContentsMargins(0, 6, 0, 6);
     layout->addWidget(caption);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("year-table-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("year-table-grid"));
-    auto *gridLayout = new QVBoxLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setSpacing(0);
-    gridLayout->setSizeConstraint(QLayout::SetFixedSize);
+    HorizontalGrid scroller(QStringLiteral("year-table-scroll"), QStringLiteral("year-table-grid"), this);
+    QWidget *grid = scroller.grid();
+    QVBoxLayout *gridLayout = scroller.rows();
 
     QHBoxLayout *header = addRow(gridLayout, Qt::AlignLeft | Qt::AlignBottom);
     QLabel *yearTitle = themedLabel(QStringLiteral("Year"), ThemeFont::sectionLabel, ThemeColor::textSecondary, grid);
@@ -114,11 +105,7 @@ YearTable::YearTable(const QStringList &columns, const QList<ValuationYear> &yea
         }
         gridLayout->addWidget(new Hairline(false, grid));
     }
-    scroll->setWidget(grid);
-    scroll->viewport()->setAutoFillBackground(false);
-    grid->setAutoFillBackground(false);
-    scroll->setFixedHeight(grid->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    layout->addWidget(scroll);
+    layout->addWidget(scroller.finish());
 }
 
 } // namespace mvk
