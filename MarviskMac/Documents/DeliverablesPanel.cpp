@@ -10,7 +10,7 @@
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "MarviskMac/Widgets/ByteCountText.h"
 #include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/ProgressSpinner.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
