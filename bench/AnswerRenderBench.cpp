@@ -2,10 +2,12 @@
 // markers, a table and a list) into a document, against Qt's own QTextDocument::setMarkdown
 // of the same prepared text in the same run; neither lays the document out. And streaming
 // that answer in 2,000 deltas, re-rendering after each, against streaming its first half
-// in 1,000 deltas: about 2× when only the open tail is redone, 4× when everything is.
+// in 1,000 deltas (both as the answer view does it: the preparer and the renderer kept
+// across deltas): about 2× when only the open tail is redone, 4× when everything is.
 // The counter `ratio` is the first time over the second.
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Answers/AnswerCitations.h"
+#include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 
 #include <QApplication>
@@ -95,10 +97,12 @@ double stream(const QString &text, int deltas, const MarkdownStyle &style)
 {
     QTextDocument document;
     MarkdownRenderer renderer(&document, style);
+    AnswerMarkdownPreparer preparer;
     const auto start = Clock::now();
     for (int i = 1; i <= deltas; ++i) {
         const qsizetype length = text.size() * i / deltas;
-        renderer.render(AnswerCitations::prepareAnswerMarkdown(text.first(length), citations()));
+        const QString prepared = preparer.prepare(text.first(length), citations());
+        renderer.render(prepared, preparer.unchangedPrefix());
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

@@ -111,6 +111,11 @@ HTTPRequest APIClient::makeStreamRequest(const Endpoint &endpoint, const std::op
     request.setTransferTimeout(int(timeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Accept", "text/event-stream");
+    // An event stream holds its connection for its whole life, so nothing is lost by not
+    // keeping it alive, and a redirect hop's connection is then never reused: Qt 6.4 was seen
+    // sending the original request again on a kept-alive 3xx connection and handing that
+    // answer to the redirected reply. (Qt leaves the header out over HTTP/2.)
+    request.setRawHeader("Connection", "close");
     return HTTPRequest{std::move(request), HTTPMethod::get, std::nullopt};
 }
 
@@ -220,7 +225,14 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
     cancel.throwIfCancelled();
     auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
     QNetworkReply *reply = pending->reply();
-    co_await pending->head();
+    // A head announcing too much decides the answer even when the connection broke before
+    // this resumed: the reply may end between its head and the wake-up.
+    std::exception_ptr headFailure;
+    try {
+        co_await pending->head();
+    } catch (const TransportError &) {
+        headFailure = std::current_exception();
+    }
     const int status = pending->status();
     const bool success = isSuccess(status);
     const qint64 declared = pending->declaredLength();
@@ -228,6 +240,8 @@ QCoro::Task<QByteArray> APIClient::fetch(StatePtr state, HTTPRequest request, st
         pending->stop();
         throw ResponseTooLargeError(*limit);
     }
+    if (headFailure)
+        std::rethrow_exception(headFailure);
     // The most this answer may hold: the limit (a negative one admits no byte), no cap (-1),
     // or the error-body cap.
     const qint64 cap = !success ? qint64(errorBodyLimit) : limit ? qMax<qint64>(*limit, 0) : -1;

@@ -88,9 +88,9 @@ public:
     HTTPRequest makeEncodedRequest(const Endpoint &endpoint, HTTPMethod method, std::optional<QByteArray> jsonBody,
                                    const std::optional<QString> &token) const;
 
-    // The request of an event stream: GET, Accept "text/event-stream", reload ignoring any
-    // cache, the query set to exactly `queryItems` in order (none: no query), and no
-    // Authorization header (the stream token travels in the query).
+    // The request of an event stream: GET, Accept "text/event-stream", "Connection: close",
+    // reload ignoring any cache, the query set to exactly `queryItems` in order (none: no
+    // query), and no Authorization header (the stream token travels in the query).
     HTTPRequest makeStreamRequest(const Endpoint &endpoint, const std::optional<QueryItems> &queryItems,
                                   std::chrono::milliseconds timeout) const;
 

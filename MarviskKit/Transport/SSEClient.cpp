@@ -58,11 +58,12 @@ SSEStreamState::SSEStreamState(QNetworkReply *r, CancellationToken c) : reply(r)
     cancel.onCancel(this, [this] { finish(); });
 }
 
-// A reply that already carries an error (Qt sets one for an error status) is ending on
-// its own; aborting it again only makes Qt complain.
+// A reply with an error status is ending on its own: Qt reports the head before the error it
+// derives from the status, so aborting in between makes Qt set a second error (and complain).
 static void stopReply(QNetworkReply *reply)
 {
-    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError && status < 400)
         reply->abort();
 }
 

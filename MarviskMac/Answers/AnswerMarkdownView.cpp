@@ -47,11 +47,13 @@ void AnswerMarkdownView::flush()
 
 void AnswerMarkdownView::render()
 {
-    const QString prepared = AnswerCitations::prepareAnswerMarkdown(m_text, m_citations);
+    if (m_citationsChanged)
+        m_preparer = AnswerMarkdownPreparer();
+    const QString prepared = m_preparer.prepare(m_text, m_citations);
     if (std::exchange(m_citationsChanged, false))
         m_renderer.renderAfresh(prepared);
     else
-        m_renderer.render(prepared);
+        m_renderer.render(prepared, m_preparer.unchangedPrefix());
 }
 
 void AnswerMarkdownView::followLink(const QString &address)

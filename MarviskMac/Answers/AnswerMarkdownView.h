@@ -2,6 +2,7 @@
 // One answer of the deal team as formatted Markdown: citation markers become bold links
 // that open the cited sources, http(s) links open in the browser, other links do nothing.
 // A growing answer re-renders at most once per frame, and only its open tail.
+#include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 #include "MarviskMac/Markdown/MarkdownTextView.h"
 #include "MarviskMac/Shell/SourceSelection.h"
@@ -44,6 +45,7 @@ private:
     bool m_citationsChanged = false;
     OpenSource m_onOpenSource;
     OpenURL m_openURL;
+    AnswerMarkdownPreparer m_preparer;
     MarkdownRenderer m_renderer;
     QTimer m_frame;
 };

@@ -26,7 +26,7 @@ QString chipAccessibilityLabel(const SourceChip &chip)
 }
 
 SourceChipLabel::SourceChipLabel(SourceChip chip, QWidget *parent)
-    : QAbstractButton(parent), m_chip(std::move(chip))
+    : HoverButton(parent), m_chip(std::move(chip))
 {
     setFont(MacTheme::font(ThemeFont::caption));
     setCursor(Qt::PointingHandCursor);
@@ -36,7 +36,6 @@ SourceChipLabel::SourceChipLabel(SourceChip chip, QWidget *parent)
     setAccessibleName(chipAccessibilityLabel(m_chip));
     setAccessibleDescription(QStringLiteral("Shows the source in the panel"));
     setToolTip(QString());
-    connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
 QFont SourceChipLabel::markerFont() const
@@ -48,7 +47,7 @@ QFont SourceChipLabel::markerFont() const
 
 QColor SourceChipLabel::fill() const
 {
-    return MacTheme::instance().color(m_hovered ? ThemeColor::surfaceLight : ThemeColor::surface);
+    return MacTheme::instance().color(isHovered() ? ThemeColor::surfaceLight : ThemeColor::surface);
 }
 
 SourceChipLabel::Parts SourceChipLabel::layoutParts(int width) const
@@ -124,20 +123,6 @@ QSize SourceChipLabel::minimumSizeHint() const
     return {0, sizeHint().height()};
 }
 
-void SourceChipLabel::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SourceChipLabel::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 bool SourceChipLabel::hitButton(const QPoint &pos) const
 {
     QPainterPath shape;
@@ -162,7 +147,8 @@ void SourceChipLabel::paintEvent(QPaintEvent *)
     }
     if (m_chip.isWeb) {
         const QRect g(p.globeRect.left(), p.globeRect.center().y() - kGlobe / 2, kGlobe, kGlobe);
-        symbolIcon(QStringLiteral("globe"), theme.color(ThemeColor::textMuted), MacTheme::pointSize(10)).paint(&painter, g);
+        symbolIcon(QStringLiteral("globe"), theme.color(ThemeColor::textMuted), MacTheme::pointSize(10))
+            .paint(&painter, g);
     }
     painter.setFont(font());
     painter.setPen(theme.color(ThemeColor::textSecondary));

@@ -4,14 +4,14 @@
 // points wide; the page text is never cut.
 #include "MarviskMac/Answers/AnswerCitations.h"
 
-#include <QAbstractButton>
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 namespace mvk {
 
 // "T, page 4, cited as 1, 3".
 QString chipAccessibilityLabel(const SourceChip &chip);
 
-class SourceChipLabel : public QAbstractButton
+class SourceChipLabel : public HoverButton
 {
     Q_OBJECT
 public:
@@ -20,7 +20,6 @@ public:
     explicit SourceChipLabel(SourceChip chip, QWidget *parent = nullptr);
 
     const SourceChip &chip() const { return m_chip; }
-    bool isHovered() const { return m_hovered; }
     // The fill in the current state.
     QColor fill() const;
     // The texts as drawn at the current width (markers, title, page), for checks.
@@ -38,8 +37,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
@@ -47,7 +44,6 @@ private:
     Parts layoutParts(int width) const;
 
     SourceChip m_chip;
-    bool m_hovered = false;
 };
 
 } // namespace mvk

@@ -3,7 +3,7 @@
 #include "MarviskMac/Answers/AnswerCitations.h"
 #include "MarviskMac/Shell/CitedPageModelBase.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "MarviskMac/Widgets/ChipButtonStyle.h"
+#include "MarviskMac/Answers/AnswerWidgets.h"
 #include "MarviskMac/Shell/MacTheme.h"
 
 #include <QDesktopServices>
@@ -18,60 +18,6 @@ namespace mvk {
 namespace {
 
 const QString kWeb = QStringLiteral("web");
-
-// A plain-text label in a theme font and colour that follows theme changes.
-QLabel *label(const QString &text, const QFont &font, ThemeColor color, QWidget *parent, bool selectable = false)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setWordWrap(true);
-    if (selectable)
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto apply = [l, color] {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, MacTheme::instance().color(color));
-        l->setPalette(p);
-    };
-    apply();
-    QObject::connect(&MacTheme::instance(), &MacTheme::changed, l, apply);
-    return l;
-}
-
-// The excerpt's rounded light box.
-class ExcerptBox : public QWidget
-{
-public:
-    explicit ExcerptBox(const QString &text, QWidget *parent)
-        : QWidget(parent)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 10, 12, 10);
-        QLabel *excerpt = label(text, MacTheme::font(ThemeFont::body), ThemeColor::text, this, true);
-        excerpt->setObjectName(QStringLiteral("source-excerpt"));
-        layout->addWidget(excerpt);
-        connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(MacTheme::instance().color(ThemeColor::surfaceLight));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
-
-QPushButton *chipButton(const QString &title, const QString &identifier, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(identifier);
-    ChipButtonStyle::apply(button);
-    return button;
-}
 
 } // namespace
 
@@ -166,7 +112,7 @@ void SourcePanel::refresh()
         delete item;
     }
     if (m_blocks.isEmpty()) {
-        QLabel *empty = label(QStringLiteral("Select a source number or chip in an answer to see it here."),
+        QLabel *empty = answerLabel(QStringLiteral("Select a source number or chip in an answer to see it here."),
                               MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, this);
         empty->setObjectName(QStringLiteral("source-panel-empty"));
         m_stack->addWidget(empty);
@@ -190,26 +136,34 @@ QWidget *SourcePanel::makeBlock(const Block &block, int position)
     if (block.marker) {
         QFont font = MacTheme::font(ThemeFont::body);
         font.setWeight(QFont::DemiBold);
-        QLabel *marker = label(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font, ThemeColor::accentStrong, box);
+        QLabel *marker
+            = answerLabel(QLatin1Char('[') + *block.marker + QLatin1Char(']'), font, ThemeColor::accentStrong, box);
         marker->setWordWrap(false);
         marker->setObjectName(QStringLiteral("source-marker"));
         title->addWidget(marker, 0, Qt::AlignTop);
     }
-    QLabel *name = label(block.name, MacTheme::font(ThemeFont::bodyMedium), ThemeColor::text, box, true);
+    QLabel *name = answerLabel(block.name, MacTheme::font(ThemeFont::bodyMedium), ThemeColor::text, box, true);
     name->setObjectName(QStringLiteral("source-name"));
     title->addWidget(name, 1, Qt::AlignTop);
     layout->addLayout(title);
 
     if (block.where) {
-        QLabel *where = label(*block.where, MacTheme::font(ThemeFont::caption), ThemeColor::textSecondary, box,
+        QLabel *where = answerLabel(*block.where, MacTheme::font(ThemeFont::caption), ThemeColor::textSecondary, box,
                               block.whereSelectable);
         where->setObjectName(QStringLiteral("source-where"));
         layout->addWidget(where);
     }
     if (block.excerpt) {
-        layout->addWidget(new ExcerptBox(*block.excerpt, box));
+        auto *excerptBox = new RoundedBox(10, ThemeColor::surfaceLight, std::nullopt, box);
+        auto *inner = new QVBoxLayout(excerptBox);
+        inner->setContentsMargins(12, 10, 12, 10);
+        QLabel *excerpt =
+            answerLabel(*block.excerpt, MacTheme::font(ThemeFont::body), ThemeColor::text, excerptBox, true);
+        excerpt->setObjectName(QStringLiteral("source-excerpt"));
+        inner->addWidget(excerpt);
+        layout->addWidget(excerptBox);
     } else {
-        QLabel *none = label(QStringLiteral("No excerpt was provided for this source."),
+        QLabel *none = answerLabel(QStringLiteral("No excerpt was provided for this source."),
                              MacTheme::font(ThemeFont::caption), ThemeColor::textMuted, box);
         none->setObjectName(QStringLiteral("source-no-excerpt"));
         layout->addWidget(none);

@@ -1,5 +1,6 @@
 #include "MarviskMac/App/MarviskMacApp.h"
 
+#include "MarviskMac/Answers/SearchSuggestionsView.h"
 #include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/App/PanelViewTable.h"
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
@@ -96,6 +97,7 @@ QStringList absoluteArguments(const QStringList &arguments)
 
 int MarviskMacApp::run(int argc, char **argv, const BuildInfo &build)
 {
+    SearchSuggestionsView::prepareEngine();
     QApplication application(argc, argv);
     // Runs alongside the application's set-up and the instance check below; only once the
     // application object exists, whose constructor sets the locale.

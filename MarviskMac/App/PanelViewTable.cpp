@@ -1,9 +1,13 @@
 #include "MarviskMac/App/PanelViewTable.h"
 
+#include "MarviskKit/Records/Deal.h"
 #include "MarviskMac/Analysis/CompsModel.h"
 #include "MarviskMac/Analysis/CompsPanel.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
 #include "MarviskMac/Analysis/StatementsPanel.h"
+#include "MarviskMac/Answers/ConversationPane.h"
+#include "MarviskMac/Answers/SourcePanel.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
@@ -40,11 +44,30 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
     workspace.setReadingPanelFactory([table, model](PanelView panel, const QString &dealId) {
         return table.make(panel, *model, dealId);
     });
+    // The centre column: the selected deal's conversation pane, a new one per deal.
+    workspace.setConversationPaneFactory([model](const Deal &deal) -> QWidget * {
+        auto *conversation = model->perDealModelAs<ConversationModel>(PerDealRow::conversations, deal.id);
+        if (!conversation)
+            return nullptr;
+        QPointer<MacAppModel> root(model);
+        return new ConversationPane(
+            conversation, deal.name, model->environment().webAppURL(),
+            [root] {
+                if (root)
+                    root->addDocuments();
+            },
+            [root](const SourceSelection &selection) {
+                if (root)
+                    root->panel()->openSource(selection, std::nullopt);
+            });
+    });
 }
 
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
+    table.add(PanelView::source,
+              [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
     table.add(PanelView::documents, [](MacAppModel &a, const QString &id) -> QWidget * {
         QPointer<MacAppModel> app(&a);
         return new DocumentsPanel(a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id), [app] {

@@ -336,10 +336,7 @@ private:
     void table(cmark_node *node)
     {
         const int columns = cmark_gfm_extensions_get_table_columns(node);
-        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
-        int rows = 0;
-        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r))
-            ++rows;
+        const int rows = tableRows(node);
         if (rows == 0 || columns <= 0)
             return;
         QTextTableFormat tf;
@@ -353,8 +350,52 @@ private:
         tf.setLeftMargin(m_quoteDepth * 13.0);
         tf.setHeaderRowCount(1);
         QTextTable *t = m_cursor.insertTable(rows, columns, tf);
+        writeRows(t, node, 0);
+        m_cursor.setPosition(t->lastPosition() + 1);
+        m_atEmpty = true;
+        m_itemFirstBlock = false;
+    }
+
+public:
+    static int tableRows(cmark_node *node)
+    {
+        int rows = 0;
+        for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r))
+            ++rows;
+        return rows;
+    }
+
+    // Brings a table written from an earlier text of the same block up to `node`: rows
+    // before `firstRow` came from unchanged lines and stay; the others are written again,
+    // and rows are added. Editing cells leaves the document's frames alone.
+    void patchTable(QTextTable *t, cmark_node *node, int firstRow)
+    {
+        const int rows = tableRows(node);
+        for (int row = firstRow; row < t->rows(); ++row) {
+            for (int column = 0; column < t->columns(); ++column) {
+                QTextTableCell cell = t->cellAt(row, column);
+                QTextCursor c = cell.firstCursorPosition();
+                c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                c.removeSelectedText();
+                c.setBlockFormat(QTextBlockFormat());
+                c.setBlockCharFormat(QTextCharFormat());
+                cell.setFormat(QTextTableCellFormat());
+            }
+        }
+        if (rows > t->rows())
+            t->appendRows(rows - t->rows());
+        writeRows(t, node, firstRow);
+    }
+
+private:
+    void writeRows(QTextTable *t, cmark_node *node, int firstRow)
+    {
+        const int columns = t->columns();
+        const uint8_t *alignments = cmark_gfm_extensions_get_table_alignments(node);
         int row = 0;
         for (cmark_node *r = cmark_node_first_child(node); r; r = cmark_node_next(r), ++row) {
+            if (row < firstRow)
+                continue;
             const bool header = row == 0;
             int column = 0;
             for (cmark_node *c = cmark_node_first_child(r); c && column < columns; c = cmark_node_next(c), ++column) {
@@ -387,9 +428,6 @@ private:
                 cell.setFormat(cellFormat);
             }
         }
-        m_cursor.setPosition(t->lastPosition() + 1);
-        m_atEmpty = true;
-        m_itemFirstBlock = false;
     }
 
     void inlines(cmark_node *parent, const QTextCharFormat &format)
@@ -488,7 +526,7 @@ void MarkdownRenderer::setStyle(const MarkdownStyle &style)
 QString MarkdownRenderer::normalized(const QString &markdown)
 {
     if (!markdown.contains(u'\r'))
-        return markdown;
+        return markdown; // shared, not copied
     QString text = markdown;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -502,9 +540,15 @@ void MarkdownRenderer::renderAfresh(const QString &markdown)
     render(markdown);
 }
 
-void MarkdownRenderer::render(const QString &markdown)
+void MarkdownRenderer::render(const QString &markdown, qsizetype unchanged)
 {
-    const QString text = normalized(markdown);
+    // A known-unchanged prefix equals m_source's only when the last input needed no
+    // normalising; it then holds no "\r" either.
+    unchanged = m_lastHadReturn ? 0 : std::clamp<qsizetype>(unchanged, 0, std::min(markdown.size(), m_source.size()));
+    m_lastHadReturn = QStringView(markdown).sliced(unchanged).contains(u'\r');
+    const QString text = m_lastHadReturn ? normalized(markdown) : markdown;
+    if (m_lastHadReturn)
+        unchanged = 0;
     // A top-level block is final once a later one starts on a complete line: a block that
     // starts on the last, unfinished line may still join the one before it (a table row).
     // So the re-parse starts at the last block that begins before the unfinished line,
@@ -514,50 +558,124 @@ void MarkdownRenderer::render(const QString &markdown)
     while (restart >= 0 && m_starts[restart].sourceOffset >= unfinishedLine)
         --restart;
     if (restart >= 0) {
-        const Start from = m_starts[restart];
-        if (text.size() >= from.sourceOffset
-            && QStringView(text).first(from.sourceOffset) == QStringView(m_source).first(from.sourceOffset)) {
-            m_starts.resize(restart);
-            m_keptLast = int(restart);
-            QTextCursor cursor(m_document);
-            cursor.setPosition(from.position);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            if (from.atEmptyBlock) {
-                cursor.setBlockFormat(QTextBlockFormat());
-                cursor.setBlockCharFormat(QTextCharFormat());
-            }
-            m_source = text;
-            renderFrom(from.sourceOffset, from.atEmptyBlock);
+        const qsizetype offset = m_starts[restart].sourceOffset;
+        const qsizetype known = std::min(unchanged, offset);
+        if (text.size() >= offset
+            && QStringView(text).sliced(known, offset - known) == QStringView(m_source).sliced(known, offset - known)) {
+            const QString previous = std::exchange(m_source, text);
+            renderFrom(int(restart), previous);
             return;
         }
     }
-    m_keptLast = 0;
     m_starts.clear();
     m_document->clear();
     m_source = text;
-    renderFrom(0, true);
+    renderFrom(0, QString());
 }
 
-void MarkdownRenderer::renderFrom(qsizetype offset, bool atEmptyBlock)
+void MarkdownRenderer::renderFrom(int first, const QString &previous)
 {
+    const qsizetype offset = first < m_starts.size() ? m_starts[first].sourceOffset : 0;
     const QStringView tail = QStringView(m_source).sliced(offset);
     const QByteArray utf8 = tail.toUtf8();
     NodePtr root = parse(utf8);
-    if (!root)
-        return;
     // Line starts of the tail, for mapping a block's first line to its source offset.
     QList<qsizetype> lineStarts{0};
     for (qsizetype i = 0; i < tail.size(); ++i)
         if (tail[i] == u'\n')
             lineStarts.append(i + 1);
-    Writer writer(m_document, m_style, atEmptyBlock);
-    for (cmark_node *node = cmark_node_first_child(root.get()); node; node = cmark_node_next(node)) {
+    QList<qsizetype> starts;
+    QList<cmark_node *> nodes;
+    for (cmark_node *node = root ? cmark_node_first_child(root.get()) : nullptr; node; node = cmark_node_next(node)) {
         const int line = std::max(1, cmark_node_get_start_line(node));
-        const qsizetype start = offset + lineStarts.value(line - 1, tail.size());
-        m_starts.append({start, writer.position(), writer.atEmptyBlock()});
-        writer.topLevel(node);
+        starts.append(offset + lineStarts.value(line - 1, tail.size()));
+        nodes.append(node);
     }
+
+    // Re-parsed blocks whose source is what it was render as they did: they stay.
+    auto slice = [](const QString &source, const QList<qsizetype> &from, qsizetype i) {
+        const qsizetype end = i + 1 < from.size() ? from[i + 1] : source.size();
+        return QStringView(source).sliced(from[i], end - from[i]);
+    };
+    QList<qsizetype> oldStarts;
+    for (qsizetype i = first; i < m_starts.size(); ++i)
+        oldStarts.append(m_starts[i].sourceOffset);
+    qsizetype same = 0;
+    while (same < nodes.size() && same + 1 < oldStarts.size() && starts[same] == oldStarts[same]
+           && slice(m_source, starts, same) == slice(previous, oldStarts, same))
+        ++same;
+    const qsizetype keep = first + same;
+    m_keptLast = int(keep);
+
+    // Removing the open tail and writing it again is one edit of the document.
+    QTextCursor edit(m_document);
+    edit.beginEditBlock();
+
+    // A table that only grew at its last line keeps its table: the rows of its complete,
+    // unchanged lines stay, the rest is written into it (rebuilding a table makes the
+    // document scan all its frames).
+    if (keep < m_starts.size() && same < nodes.size() && starts[same] == oldStarts[same]
+        && isType(nodes[same], "table")) {
+        const QStringView before = slice(previous, oldStarts, same);
+        const QStringView now = slice(m_source, starts, same);
+        const qsizetype lastLine = before.lastIndexOf(u'\n') + 1;
+        const int completeLines = int(before.first(lastLine).count(u'\n'));
+        QTextCursor at(m_document);
+        at.setPosition(m_starts[keep].position + (m_starts[keep].atEmptyBlock ? 0 : 1));
+        QTextTable *table = at.currentTable();
+        if (!table) {
+            at.setPosition(m_starts[keep].position + 1);
+            table = at.currentTable();
+        }
+        const int columns = cmark_gfm_extensions_get_table_columns(nodes[same]);
+        if (table && completeLines >= 2 && now.startsWith(before.first(lastLine)) && table->columns() == columns
+            && table->firstPosition() > m_starts[keep].position) {
+            const int unchangedRows = std::min(completeLines - 1, table->rows());
+            if (Writer::tableRows(nodes[same]) >= unchangedRows) {
+                if (keep + 1 < m_starts.size()) {
+                    const Start next = m_starts[keep + 1];
+                    edit.setPosition(next.position);
+                    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                    edit.removeSelectedText();
+                    edit.setBlockFormat(QTextBlockFormat());
+                    edit.setBlockCharFormat(QTextCharFormat());
+                }
+                m_starts.resize(keep + 1);
+                Writer patcher(m_document, m_style, true);
+                patcher.patchTable(table, nodes[same], unchangedRows);
+                Writer writer(m_document, m_style, true);
+                for (qsizetype i = same + 1; i < nodes.size(); ++i) {
+                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock()});
+                    writer.topLevel(nodes[i]);
+                }
+                m_keptLast = int(keep);
+                edit.endEditBlock();
+                return;
+            }
+        }
+    }
+
+    bool atEmpty = true;
+    if (keep < m_starts.size()) {
+        const Start from = m_starts[keep];
+        atEmpty = from.atEmptyBlock;
+        edit.setPosition(from.position);
+        // A block's format lives on the separator at its end: the block that ends at the
+        // cut takes the format of the document's last block, so it is given its own back.
+        const QTextBlockFormat blockFormat = from.atEmptyBlock ? QTextBlockFormat() : edit.blockFormat();
+        const QTextCharFormat charFormat = from.atEmptyBlock ? QTextCharFormat() : edit.blockCharFormat();
+        edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        edit.setBlockFormat(blockFormat);
+        edit.setBlockCharFormat(charFormat);
+        m_starts.resize(keep);
+    }
+    Writer writer(m_document, m_style, atEmpty);
+    for (qsizetype i = same; i < nodes.size(); ++i) {
+        m_starts.append({starts[i], writer.position(), writer.atEmptyBlock()});
+        writer.topLevel(nodes[i]);
+    }
+    edit.endEditBlock();
 }
 
 } // namespace mvk

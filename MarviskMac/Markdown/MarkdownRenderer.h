@@ -28,8 +28,10 @@ public:
     void setStyle(const MarkdownStyle &style); // the next render starts afresh
     const MarkdownStyle &style() const { return m_style; }
 
-    // Renders `markdown`, reusing what of the last render is final.
-    void render(const QString &markdown);
+    // Renders `markdown`, reusing what of the last render is final. `unchanged`: how many
+    // leading characters the caller knows to equal those of the last `markdown` (spares
+    // comparing them).
+    void render(const QString &markdown, qsizetype unchanged = 0);
     // Forgets the last render, then renders.
     void renderAfresh(const QString &markdown);
     // Top-level blocks taken over from the previous render by the last `render`.
@@ -45,13 +47,16 @@ private:
         int position;           // document position before the block was written
         bool atEmptyBlock;      // the block took over an empty block there
     };
-    void renderFrom(qsizetype offset, bool atEmptyBlock);
+    // Re-parses from block `first` of m_starts (0 with none) and writes what changed;
+    // `previous` is the text the blocks from `first` were written from.
+    void renderFrom(int first, const QString &previous);
 
     QTextDocument *m_document;
     MarkdownStyle m_style;
     QString m_source;
     QList<Start> m_starts;
     int m_keptLast = 0;
+    bool m_lastHadReturn = false; // the last input held a "\r" (m_source differs from it)
 };
 
 } // namespace mvk

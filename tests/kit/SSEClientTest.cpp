@@ -114,6 +114,7 @@ TEST_F(SSEClientTest, TheRequestIsSentUnchanged)
     EXPECT_FALSE(built.request.url().hasQuery());
     EXPECT_EQ(built.request.transferTimeout(), 320'000);
     EXPECT_EQ(built.request.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(), QNetworkRequest::AlwaysNetwork);
+    EXPECT_EQ(built.request.rawHeader("Connection"), "close");
 }
 
 TEST_F(SSEClientTest, ValuesFollowTheFraming)
@@ -149,6 +150,9 @@ TEST_F(SSEClientTest, StatusesEndTheStream)
     server.enqueue("GET", "/api/sse/moved", ScriptedResponse::eventStream({"data: moved"}));
     auto moved = open(ScriptedResponse{.status = 307, .headers = {{"Location", "/api/sse/moved"}}});
     EXPECT_EQ(collect(*moved), QStringList{QStringLiteral("moved")});
+    // Each stream asked once: the original request sent again on the redirect hop's connection
+    // would show here (and hand the stream that answer instead of the redirect's).
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/api/sse/conversation/s1")).size(), 4);
 }
 
 TEST_F(SSEClientTest, TheFirstValueArrivesBeforeTheEndAndCancellingClosesTheConnection)

@@ -114,6 +114,14 @@ TEST_F(TransfersTest, FetchDataKeepsToItsLimit)
     server.enqueue("GET", "/api/deals/d1/files/f1/download", bytes(200, hundred, false));
     EXPECT_EQ(mvk::test::failureOf<mvk::ResponseTooLargeError>(fetch(-1)).limit(), -1);
 
+    // The head alone decides: a server that announces too much and then closes early still
+    // gets the too-large answer, however its head and its close reach the client.
+    ScriptedResponse cut{.status = 200, .body = "aa", .contentLength = 101, .dropConnection = true};
+    for (int round = 0; round < 20; ++round) {
+        server.enqueue("GET", "/api/deals/d1/files/f1/download", cut);
+        EXPECT_EQ(mvk::test::failureOf<mvk::ResponseTooLargeError>(fetch(100)).limit(), 100) << "round " << round;
+    }
+
     const auto request = server.requestsTo(QStringLiteral("/api/deals/d1/files/f1/download")).first();
     EXPECT_EQ(request.header("Accept"), "*/*");
     EXPECT_EQ(request.header("Authorization"), "Bearer t");

@@ -1,4 +1,5 @@
 #include "fixtures/ShellFixture.h"
+#include "fixtures/FakeCitedPageModel.h"
 #include "MarviskMac/Shell/ConversationListModelBase.h"
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
@@ -7,7 +8,6 @@
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "mac/FakeCitedPageModel.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

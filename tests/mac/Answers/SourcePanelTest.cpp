@@ -1,6 +1,6 @@
 #include "MarviskMac/Answers/SourcePanel.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "mac/FakeCitedPageModel.h"
+#include "fixtures/FakeCitedPageModel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "MarviskMac/Answers/AnswerCitations.h"
+#include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ AgentRuntimeCitation doc(std::optional<QString> id, std::optional<QString> file 
 
 TEST(AnswerCitations, PrepareAnswerMarkdownRewritesOnlyLinkableMarkersOutsideCodeAndLinks)
 {
-    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3), cite(4, QStringLiteral("extracted_knowledge"))};
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3),
+                                                cite(4, QStringLiteral("extracted_knowledge"))};
     const struct
     {
         const char *in;
@@ -168,7 +170,8 @@ TEST(AnswerCitations, DetailPartsAndPlainExcerpts)
 {
     EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral(" Risk factors ")),
               (QStringList{QStringLiteral("Page 12"), QStringLiteral("Risk factors")}));
-    EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral("page 12")), QStringList{QStringLiteral("Page 12")});
+    EXPECT_EQ(sourceDetailParts(QStringLiteral("Page 12"), QStringLiteral("page 12")),
+              QStringList{QStringLiteral("Page 12")});
     EXPECT_EQ(sourceDetailParts(std::nullopt, QStringLiteral("S")), QStringList{QStringLiteral("S")});
     EXPECT_TRUE(sourceDetailParts(QStringLiteral(" "), std::nullopt).isEmpty());
 
@@ -186,6 +189,44 @@ TEST(AnswerCitations, DetailPartsAndPlainExcerpts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(plainExcerptText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+} // namespace
+} // namespace mvk
+
+namespace mvk {
+namespace {
+
+TEST(AnswerMarkdownPreparer, PreparingAStreamedTextEqualsPreparingItAfresh)
+{
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), cite(3)};
+    const QString texts[] = {
+        QStringLiteral("Revenue [1] grew `code [2]` and ``more [3]`` end [1, 2].\n"
+                       "A link [see [1]](https://e.com/(x)) and <https://e.com/[2]> then \\[3] and [3]\n"
+                       "\n"
+                       "```\n[1] in a fence\n```\n"
+                       "> ```\ninside [2]\n> ```\n"
+                       "[1]: a definition\n"
+                       "Unclosed `tick [1] and a late one` [2].\n"
+                       "- item [3]\r\n- item [1,,2] [1 2] [07] [1](x)\n"),
+        QStringLiteral("`a\n\nb [1]\nc` [2] [3]\n~~~~\n[1]\n~~~\n[2]\n~~~~\n[3]"),
+    };
+    for (const QString &text : texts) {
+        AnswerMarkdownPreparer streamed;
+        for (qsizetype n = 0; n <= text.size(); ++n) {
+            const QString prefix = text.first(n);
+            ASSERT_EQ(streamed.prepare(prefix, citations).toStdString(),
+                      AnswerMarkdownPreparer().prepare(prefix, citations).toStdString())
+                << "after " << n << " characters";
+        }
+        // An edit before the end starts afresh.
+        const QString edited = QStringLiteral("X") + text;
+        EXPECT_EQ(streamed.prepare(edited, citations), AnswerMarkdownPreparer().prepare(edited, citations));
+    }
+    // The last line loses its only "[": the text comes back as it came, "\r\n" included.
+    AnswerMarkdownPreparer streamed;
+    streamed.prepare(QStringLiteral("a\r\nb\n[1"), citations);
+    EXPECT_EQ(streamed.prepare(QStringLiteral("a\r\nb\nc"), citations), QStringLiteral("a\r\nb\nc"));
 }
 
 } // namespace

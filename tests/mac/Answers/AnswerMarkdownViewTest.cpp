@@ -95,7 +95,8 @@ TEST(AnswerMarkdownView, RendersTheAnswerThemeAndNeverLoadsAResource)
     EXPECT_EQ(marker.charFormat().fontWeight(), QFont::DemiBold);
     EXPECT_EQ(marker.charFormat().foreground().color(), MacTheme::instance().color(ThemeColor::accentStrong));
     const QTextBlock paragraph = blockWith(doc, QStringLiteral("Revenue grew"));
-    EXPECT_TRUE(paragraph.text().contains(QStringLiteral("grew [1] and") + QChar(QChar::LineSeparator) + QStringLiteral("margins")))
+    EXPECT_TRUE(paragraph.text().contains(QStringLiteral("grew [1] and") + QChar(QChar::LineSeparator)
+                                          + QStringLiteral("margins")))
         << paragraph.text().toStdString();
 
     // The table: a header band in the light surface, semibold header, borders.
@@ -122,7 +123,8 @@ TEST(AnswerMarkdownView, RendersTheAnswerThemeAndNeverLoadsAResource)
     EXPECT_EQ(blockWith(doc, QStringLiteral("Inline")).text(), QStringLiteral("Inline  image."));
     EXPECT_EQ(blockWith(doc, QStringLiteral("<img")).text(),
               QStringLiteral("<img src=\"https://example.com/raw.png\"> <b>bold?</b>"));
-    EXPECT_EQ(blockWith(doc, QStringLiteral("quoted")).blockFormat().intProperty(MarkdownRenderer::kQuoteDepthProperty), 1);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("quoted")).blockFormat().intProperty(MarkdownRenderer::kQuoteDepthProperty),
+              1);
 
     CountingDocument counting;
     MarkdownRenderer renderer(&counting, MarkdownStyle::answer());
@@ -170,7 +172,8 @@ TEST(AnswerMarkdownView, StreamedDeltasAlwaysEqualAFreshRender)
         streamed.flush();
         kept += streamed.renderer().keptBlocks();
         AnswerMarkdownView fresh(prefix, citations, {});
-        ASSERT_EQ(streamed.document()->toHtml().toStdString(), fresh.document()->toHtml().toStdString()) << "after " << n << " characters";
+        ASSERT_EQ(streamed.document()->toHtml().toStdString(), fresh.document()->toHtml().toStdString())
+            << "after " << n << " characters";
     }
     EXPECT_GT(kept, 0); // the finished blocks were kept, not redone
 
@@ -187,7 +190,8 @@ TEST(AnswerMarkdownView, LinksRouteToSourcesTheBrowserOrNowhere)
 {
     AgentRuntimeCitation webTwo = cite(2, QStringLiteral("web"));
     webTwo.url = QStringLiteral("https://example.com");
-    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), webTwo, cite(4, QStringLiteral("extracted_knowledge"))};
+    const QList<AgentRuntimeCitation> citations{cite(1), cite(2), webTwo,
+                                                cite(4, QStringLiteral("extracted_knowledge"))};
     QList<SourceSelection> opened;
     QList<QUrl> browsed;
     AnswerMarkdownView view(QStringLiteral("See [1]."), citations, [&](const SourceSelection &s) { opened.append(s); });

@@ -1,0 +1,260 @@
+#include "MarviskKit/Transport/SSEClient.h"
+#include "MarviskMac/Answers/AnswerMarkdownView.h"
+#include "MarviskMac/Answers/ConversationComposer.h"
+#include "MarviskMac/Answers/ConversationPane.h"
+#include "MarviskMac/Answers/CopyAnswerButton.h"
+#include "MarviskMac/Answers/ErrorBanner.h"
+#include "MarviskMac/Answers/MessageRow.h"
+#include "MarviskMac/Answers/SourceChipLabel.h"
+#include "MarviskMac/Answers/StatusLine.h"
+#include "MarviskMac/Answers/StopButton.h"
+#include "MarviskMac/Answers/WebToggle.h"
+#include "MarviskMac/Conversation/ConversationModel.h"
+#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "fixtures/ShellFixture.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimeZone>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace mvk {
+namespace {
+
+bool spin(const std::function<bool()> &done, int limitMs = 10000)
+{
+    QDeadlineTimer deadline(limitMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct PaneFixture : test::ShellFixture
+{
+    PendingTurnStore pending{QStringLiteral("local"), defaults};
+    std::shared_ptr<SSEClient> sse = std::make_shared<SSEClient>();
+    std::unique_ptr<ConversationModel> model;
+    QList<SourceSelection> opened;
+    int addDocuments = 0;
+
+    PaneFixture()
+    {
+        storeValidToken();
+        makeApp();
+        test::run(app->auth()->restoreSession());
+        model = std::make_unique<ConversationModel>(QStringLiteral("d-harbor"), api, sse, app->auth(), &pending);
+    }
+    std::unique_ptr<ConversationPane> makePane()
+    {
+        return std::make_unique<ConversationPane>(
+            model.get(), QStringLiteral("Project Harbor"), QUrl(QStringLiteral("https://app.example.com")),
+            [this] { ++addDocuments; }, [this](const SourceSelection &s) { opened.append(s); });
+    }
+};
+
+TEST(ConversationPane, EmptyStateComposerAndSuggestions)
+{
+    PaneFixture f;
+    auto pane = f.makePane();
+    ASSERT_TRUE(pane->showsEmptyState());
+    EXPECT_EQ(pane->findChild<QLabel *>(QStringLiteral("empty-title"))->text(),
+              QStringLiteral("What do you need on Project Harbor?"));
+    ConversationComposer *composer = pane->composer();
+    EXPECT_EQ(composer->field()->placeholderText(), QStringLiteral("Ask the deal team"));
+    EXPECT_EQ(composer->field()->objectName(), QStringLiteral("composer"));
+    EXPECT_EQ(composer->sendButton()->toolTip(), QStringLiteral("Send (Ctrl+Return)"));
+    EXPECT_EQ(composer->addButton()->toolTip(), QStringLiteral("Add documents to this deal (Ctrl+O)"));
+
+    // Spaces and line breaks only: Send stays off and Ctrl+Return does nothing.
+    composer->field()->setPlainText(QStringLiteral("  \n "));
+    EXPECT_EQ(f.model->draft(), QStringLiteral("  \n "));
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    QKeyEvent ctrlReturn(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(composer->field(), &ctrlReturn);
+    EXPECT_TRUE(f.model->messages().isEmpty());
+    // Return alone adds a line and never sends.
+    QKeyEvent plainReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(composer->field(), &plainReturn);
+    EXPECT_TRUE(f.model->messages().isEmpty());
+
+    // A suggestion fills a blank draft and asks for focus; a typed draft stays.
+    const auto chips = pane->findChildren<QPushButton *>(QStringLiteral("suggested-question"));
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_EQ(chips[1]->text(), QStringLiteral("What is missing from the data room?"));
+    const qint64 focus = f.model->focusRequest();
+    chips[1]->click();
+    EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
+    EXPECT_EQ(composer->field()->toPlainText(), f.model->draft());
+    EXPECT_TRUE(composer->sendButton()->isEnabled());
+    chips[2]->click();
+    EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
+    EXPECT_EQ(f.model->focusRequest(), focus + 2);
+
+    // The model's draft shows in the field; an equal text leaves the cursor where it is.
+    QTextCursor cursor = composer->field()->textCursor();
+    cursor.setPosition(4);
+    composer->field()->setTextCursor(cursor);
+    f.model->setDraft(f.model->draft());
+    EXPECT_EQ(composer->field()->textCursor().position(), 4);
+
+    composer->addButton()->click();
+    EXPECT_EQ(f.addDocuments, 1);
+
+    // The field grows from two lines to ten, then scrolls.
+    const int line = QFontMetrics(composer->field()->font()).lineSpacing();
+    f.model->setDraft(QStringLiteral("one"));
+    EXPECT_EQ(composer->field()->height(), 2 * line + 4);
+    f.model->setDraft(QStringLiteral("a\nb\nc\nd\ne"));
+    EXPECT_EQ(composer->field()->height(), 5 * line + 4);
+    f.model->setDraft(QStringLiteral("x\n").repeated(14));
+    EXPECT_EQ(composer->field()->height(), 10 * line + 4);
+    // The web toggle shows unless web search is known to be unavailable.
+    EXPECT_TRUE(pane->findChild<QWidget *>(QStringLiteral("conversation-empty"))
+                    ->findChild<WebToggle *>(QStringLiteral("web-toggle"))
+                    ->isVisibleTo(pane.get()));
+}
+
+TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
+{
+    PaneFixture f;
+    auto pane = f.makePane();
+    pane->resize(900, 700);
+    pane->show();
+    ASSERT_TRUE(spin([&] { return !f.model->isLoadingHistory() && f.model->hasLoadedHistory(); }));
+    EXPECT_FALSE(pane->showsEmptyState()); // the restored conversation
+    f.model->startNewConversation();
+    ASSERT_TRUE(pane->showsEmptyState());
+
+    pane->composer()->field()->setPlainText(QStringLiteral("How is EBITDA adjusted?"));
+    QKeyEvent ctrlReturn(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(pane->composer()->field(), &ctrlReturn);
+    ASSERT_TRUE(spin([&] { return f.model->isSending(); }));
+    EXPECT_FALSE(pane->showsEmptyState());
+    EXPECT_TRUE(pane->findChild<StopButton *>(QStringLiteral("stop-turn"))->isVisibleTo(pane.get()));
+    EXPECT_FALSE(pane->composer()->sendButton()->isEnabled());
+    EXPECT_FALSE(pane->findChildren<WebToggle *>().last()->isEnabled());
+
+    ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
+    ASSERT_EQ(pane->rows().size(), 2);
+    MessageRow *answer = pane->rows().last();
+    EXPECT_EQ(answer->message().role, ChatMessage::Role::assistant);
+    ASSERT_TRUE(answer->answerView());
+    EXPECT_TRUE(answer->answerView()->document()->toPlainText().contains(QStringLiteral("Adjusted EBITDA")));
+    EXPECT_TRUE(answer->findChild<CopyAnswerButton *>());
+    const auto chips = answer->findChildren<SourceChipLabel *>();
+    ASSERT_FALSE(chips.isEmpty());
+    chips.first()->click();
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_EQ(f.opened.first().citations, chips.first()->chip().citations);
+    EXPECT_FALSE(pane->findChild<StatusLine *>(QStringLiteral("progress")));
+    EXPECT_FALSE(pane->findChild<StopButton *>(QStringLiteral("stop-turn"))->isVisibleTo(pane.get()));
+
+    // The copy button puts the trimmed Markdown on the clipboard.
+    CopyAnswerButton *copy = answer->copyButton();
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), answer->message().text.trimmed());
+    EXPECT_TRUE(copy->isCopied());
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copied"));
+    EXPECT_EQ(copy->confirmationTimer().interval(), 1600);
+    EXPECT_TRUE(copy->confirmationTimer().isActive());
+    copy->endConfirmation();
+    EXPECT_FALSE(copy->isCopied());
+}
+
+TEST(ConversationPane, AFailedQuestionShowsTheBannerWithTheActionThatApplies)
+{
+    for (const int status : {429, 400}) {
+        PaneFixture f;
+        auto pane = f.makePane();
+        pane->show();
+        ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+        f.model->startNewConversation();
+        f.server.enqueue("POST", QStringLiteral("/api/adk/conversations/d-harbor/new"),
+                         standin::ScriptedResponse::error(status, QStringLiteral("Not now.")));
+        f.model->setDraft(QStringLiteral("A question"));
+        pane->composer()->sendButton()->click();
+        ASSERT_TRUE(spin([&] { return f.model->errorMessage().has_value() && !f.model->isSending(); })) << status;
+        ASSERT_FALSE(pane->showsEmptyState());
+        ErrorBanner *banner = nullptr;
+        for (ErrorBanner *b : pane->findChildren<ErrorBanner *>())
+            if (b->isVisibleTo(pane.get()))
+                banner = b;
+        ASSERT_TRUE(banner) << status;
+        EXPECT_EQ(banner->messageLabel()->text(), *f.model->errorMessage());
+        if (status == 400) { // refused for good: no action
+            EXPECT_FALSE(banner->actionButton());
+            continue;
+        }
+        ASSERT_TRUE(banner->actionButton());
+        EXPECT_EQ(banner->actionButton()->text(), QStringLiteral("Try again"));
+        EXPECT_EQ(banner->actionButton()->objectName(), QStringLiteral("turn-action"));
+        banner->actionButton()->click();
+        ASSERT_TRUE(spin([&] { return !f.model->isSending() && f.model->messages().size() == 2 &&
+                                      f.model->messages().last().role == ChatMessage::Role::assistant; }));
+        EXPECT_FALSE(f.model->errorMessage());
+    }
+}
+
+TEST(ConversationPane, ThePanesRestoreEndsWithThePaneAndSendingOutlivesIt)
+{
+    PaneFixture f;
+    // The history answer is held back, so the restore is still running when the pane goes.
+    standin::ScriptedResponse held = standin::ScriptedResponse::json(200, "[]");
+    held.delay = std::chrono::milliseconds(5000);
+    f.server.enqueue("GET", QStringLiteral("/api/adk/conversations/d-harbor"), held);
+    auto pane = f.makePane();
+    pane->show();
+    ASSERT_TRUE(spin([&] { return f.model->isLoadingHistory(); }));
+    pane.reset();
+    ASSERT_TRUE(spin([&] { return !f.model->isLoadingHistory(); }));
+    EXPECT_FALSE(f.model->hasLoadedHistory()); // cancelled: tried again by the next pane
+
+    // A question sent from a pane runs to its end after the pane is gone.
+    pane = f.makePane();
+    pane->show();
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->startNewConversation();
+    f.model->setDraft(QStringLiteral("Still there?"));
+    pane->composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] { return f.model->isSending(); }));
+    pane.reset();
+    ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
+    EXPECT_EQ(f.model->messages().last().role, ChatMessage::Role::assistant);
+    EXPECT_FALSE(f.model->errorMessage());
+}
+
+TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
+{
+    ChatMessage m{QStringLiteral("a"), ChatMessage::Role::assistant, QStringLiteral("x"), {}, {}, false, true};
+    EXPECT_EQ(MessageRow::headerSuffix(m), QStringLiteral("\u00B7 Stopped"));
+    m.wasStopped = false;
+    EXPECT_EQ(MessageRow::headerSuffix(m), QStringLiteral("\u00B7 Draft"));
+    m.isFinal = true;
+    EXPECT_EQ(MessageRow::headerSuffix(m), QString());
+
+    // Only a final answer with text has a copy button; no citations, no chips.
+    m.text = QStringLiteral(" \n ");
+    MessageRow blank(m, {});
+    EXPECT_FALSE(blank.copyButton() && blank.copyButton()->isVisibleTo(&blank));
+    EXPECT_FALSE(blank.chips());
+    EXPECT_FALSE(blank.suggestions());
+
+    for (auto [seconds, text] : {std::pair{-3, "0s"}, {59, "59s"}, {60, "1m 0s"}, {125, "2m 5s"}, {4500, "75m 0s"}})
+        EXPECT_EQ(elapsedText(seconds), QString::fromLatin1(text)) << seconds;
+
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1000000, Qt::UTC);
+    StatusLine line(QStringLiteral("Reading the data room"), now.addSecs(-65), true, [&] { return now; });
+    EXPECT_EQ(line.elapsedLabel()->text(), QStringLiteral("1m 5s"));
+    now = now.addSecs(1);
+    line.tick();
+    EXPECT_EQ(line.elapsedLabel()->text(), QStringLiteral("1m 6s"));
+}
+
+} // namespace
+} // namespace mvk

@@ -1,0 +1,124 @@
+#include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
+#include "MarviskMac/Answers/SearchSuggestionsView.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebEngineScript>
+
+#include <gtest/gtest.h>
+
+namespace mvk {
+namespace {
+
+using SearchSuggestionsNavigation::Decision;
+using SearchSuggestionsNavigation::decideSuggestionNavigation;
+
+TEST(SearchSuggestions, NavigationDecisionTable)
+{
+    using K = Decision::Kind;
+    const QUrl https(QStringLiteral("HTTPS://example.com/q"));
+    const QUrl mail(QStringLiteral("mailto:a@example.com"));
+    const QUrl blank(QStringLiteral("about:blank"));
+    const QUrl other(QStringLiteral("https://example.com/frame"));
+    EXPECT_EQ(decideSuggestionNavigation(std::nullopt, true), (Decision{K::cancel, {}}));
+    EXPECT_EQ(decideSuggestionNavigation(https, true), (Decision{K::openExternally, https}));
+    EXPECT_EQ(decideSuggestionNavigation(mail, true), (Decision{K::cancel, {}}));
+    EXPECT_EQ(decideSuggestionNavigation(QUrl(QStringLiteral("example.com")), true), (Decision{K::cancel, {}}));
+    EXPECT_EQ(decideSuggestionNavigation(std::nullopt, false), (Decision{K::allow, {}}));
+    EXPECT_EQ(decideSuggestionNavigation(blank, false), (Decision{K::allow, {}}));
+    EXPECT_EQ(decideSuggestionNavigation(other, false), (Decision{K::cancel, {}}));
+}
+
+TEST(SearchSuggestions, PageTextAndHeightRule)
+{
+    const QString page = SearchSuggestionsSnippetView::pageText(QStringLiteral("<b>x</b>"));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("<body><b>x</b></body></html>")));
+    EXPECT_EQ(page.size() - QStringLiteral("<b>x</b></body></html>").size(), 262);
+
+    SearchSuggestionsView view({QStringLiteral("a"), QStringLiteral("a")}, [](const QUrl &) {});
+    ASSERT_EQ(view.snippetViews().size(), 2); // equal snippets: one view each
+    SearchSuggestionsSnippetView *first = view.snippetViews().first();
+    EXPECT_EQ(first->measuredHeight(), 44);
+    first->measureHeight(44.3);
+    EXPECT_EQ(first->measuredHeight(), 45);
+    first->measureHeight(45.4);
+    EXPECT_EQ(first->measuredHeight(), 46); // ceil 46 differs by 1
+    first->measureHeight(0);
+    EXPECT_EQ(first->measuredHeight(), 46);
+    view.setSnippets({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(first->loads(), 1); // unchanged: not reloaded
+    EXPECT_EQ(view.snippetViews()[1]->loads(), 2);
+    view.setSnippets({});
+    EXPECT_TRUE(view.snippetViews().isEmpty());
+}
+
+// Runs the event loop until `done` or a generous limit (the engine starts a process).
+bool waitFor(const std::function<bool()> &done, int limitMs = 20000)
+{
+    QDeadlineTimer deadline(limitMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+TEST(SearchSuggestions, LiveLinksGoToTheBrowserAndScriptsNeverRun)
+{
+    QList<QUrl> opened;
+    const QString snippet = QStringLiteral(
+        "<a id=\"same\" href=\"https://example.com/same\">same</a>"
+        "<a id=\"blank\" target=\"_blank\" href=\"http://example.com/new\">new</a>"
+        "<a id=\"mail\" href=\"mailto:a@example.com\">mail</a>"
+        "<script>document.title = 'script ran';</script>");
+    SearchSuggestionsView view({snippet}, [&](const QUrl &url) { opened.append(url); });
+    view.resize(400, 200);
+    view.show();
+    SearchSuggestionsSnippetView *web = view.snippetViews().first();
+    bool loaded = false;
+    QObject::connect(web->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_NE(web->page()->title(), QStringLiteral("script ran"));
+
+    // Clicks made from the application's own script world (page scripts stay off).
+    auto click = [&](const char *id) {
+        web->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)),
+                                   QWebEngineScript::ApplicationWorld);
+    };
+    click("same");
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened.first(), QUrl(QStringLiteral("https://example.com/same")));
+    // A link targeting a new window, clicked with the mouse as the analyst does.
+    QRectF rect;
+    bool measured = false;
+    web->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.getElementById('blank').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];})()"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+            const QVariantList l = v.toList();
+            if (l.size() == 4)
+                rect = QRectF(l[0].toReal(), l[1].toReal(), l[2].toReal(), l[3].toReal());
+            measured = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return measured; }));
+    ASSERT_FALSE(rect.isEmpty());
+    QWidget *target = web->focusProxy() ? web->focusProxy() : web;
+    const QPointF at = rect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened.last(), QUrl(QStringLiteral("http://example.com/new")));
+    click("mail");
+    QTimer::singleShot(500, [] {});
+    waitFor([] { return false; }, 500);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(view.findChildren<QWebEngineView *>().size(), 1); // no second view
+    EXPECT_NE(web->page()->title(), QStringLiteral("script ran"));
+    EXPECT_EQ(web->page()->url().scheme(), QStringLiteral("data")); // still its own page
+}
+
+} // namespace
+} // namespace mvk
