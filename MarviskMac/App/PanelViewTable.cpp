@@ -11,9 +11,18 @@
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Workflow/ApprovalsPanel.h"
+#include "MarviskMac/Workflow/DealPanel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/GatesPanel.h"
+#include "MarviskMac/Workflow/PanelOverview.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
+#include "MarviskMac/Workflow/RisksPanel.h"
 #include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 
@@ -63,11 +72,61 @@ void PanelViewTable::install(WorkspaceView &workspace, MacAppModel &app) const
     });
 }
 
+namespace {
+
+std::optional<Deal> dealById(const MacAppModel &app, const QString &id)
+{
+    for (const Deal &deal : app.deals()->deals())
+        if (deal.id == id)
+            return deal;
+    return std::nullopt;
+}
+
+} // namespace
+
 PanelViewTable standardPanelViews()
 {
     PanelViewTable table;
     table.add(PanelView::source,
               [](MacAppModel &a, const QString &) { return new SourcePanel(a.panel(), a.citedPage()); });
+    table.add(PanelView::gates, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
+        return model ? new GatesPanel(model) : nullptr;
+    });
+    table.add(PanelView::risks, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<RiskRegisterModel>(PerDealRow::risks, id);
+        if (!model)
+            return nullptr;
+        const QPointer<PanelModel> panel = a.panel();
+        return new RisksPanel(model, [panel](const SourceSelection &selection) {
+            if (panel)
+                panel->openSource(selection, PanelView::risks);
+        });
+    });
+    table.add(PanelView::deal, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *plan = a.perDealModelAs<DealPlanModel>(PerDealRow::plan, id);
+        const std::optional<Deal> deal = dealById(a, id);
+        return plan && deal ? new DealPanel(*deal, plan) : nullptr;
+    });
+    table.add(PanelView::approvals, [](MacAppModel &a, const QString &id) -> QWidget * {
+        auto *model = a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id);
+        return model ? new ApprovalsPanel(model) : nullptr;
+    });
+    table.add(PanelView::overview, [](MacAppModel &a, const QString &id) -> QWidget * {
+        const std::optional<Deal> deal = dealById(a, id);
+        auto *documents = a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id);
+        auto *approvals = a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id);
+        auto *deliverables = a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id);
+        auto *risks = a.perDealModelAs<RiskRegisterModel>(PerDealRow::risks, id);
+        auto *gates = a.perDealModelAs<GateBoardModel>(PerDealRow::gates, id);
+        if (!deal || !documents || !approvals || !deliverables || !risks || !gates)
+            return nullptr;
+        const QPointer<PanelModel> panel = a.panel();
+        return new PanelOverview(*deal, documents, approvals, deliverables, risks, gates, [panel](PanelView view) {
+            if (panel)
+                panel->openPanel(view);
+        });
+    });
     table.add(PanelView::documents, [](MacAppModel &a, const QString &id) -> QWidget * {
         QPointer<MacAppModel> app(&a);
         return new DocumentsPanel(a.perDealModelAs<DocumentsModel>(PerDealRow::documents, id), [app] {

@@ -12,6 +12,9 @@
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Workflow/DealPlanModel.h"
+#include "MarviskMac/Workflow/GateBoardModel.h"
+#include "MarviskMac/Workflow/RiskRegisterModel.h"
 
 #include <QPointer>
 
@@ -29,9 +32,9 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache;
-// - approvals: deal id, API client, auth;
-// - risks, gates, plan, memo, scenarios: deal id, API client, auth (placeholders: their
-//   panels' issues); statements and comps the same;
+// - approvals, risks, gates, plan: deal id, API client, auth;
+// - memo, scenarios: deal id, API client, auth (placeholders: their panels' issues);
+//   statements and comps the same;
 // - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
 //   valuation issue, which also brings the valuation load and its failure texts).
 void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
@@ -74,6 +77,15 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::approvals, [](MacAppModel &a, const QString &id) {
         return new ApprovalsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::risks, [](MacAppModel &a, const QString &id) {
+        return new RiskRegisterModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::gates, [](MacAppModel &a, const QString &id) {
+        return new GateBoardModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::plan, [](MacAppModel &a, const QString &id) {
+        return new DealPlanModel(id, a.apiClient(), a.auth());
     });
     app.setPerDealFactory(PerDealRow::statements, [](MacAppModel &a, const QString &id) {
         return new StatementsModel(id, a.apiClient(), a.auth());

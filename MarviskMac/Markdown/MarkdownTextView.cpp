@@ -4,6 +4,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,12 +84,17 @@ QVariant MarkdownTextView::loadResource(int, const QUrl &)
 void MarkdownTextView::mousePressEvent(QMouseEvent *event)
 {
     m_pressedAnchor = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    m_pressedAt = event->position().toPoint();
+    m_dragged = false;
     QTextEdit::mousePressEvent(event);
 }
 
 void MarkdownTextView::mouseMoveEvent(QMouseEvent *event)
 {
     QTextEdit::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance())
+        m_dragged = true;
     viewport()->setCursor(anchorAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
 }
 
@@ -99,7 +105,9 @@ void MarkdownTextView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QString anchor = anchorAt(event->position().toPoint());
     const QString pressed = std::exchange(m_pressedAnchor, QString());
-    if (anchor == pressed && !textCursor().hasSelection())
+    // A click, not a drag that selects text. The cursor's selection cannot tell: the text
+    // control selects a clicked link itself to give it the focus.
+    if (anchor == pressed && !m_dragged)
         Q_EMIT linkActivated(anchor);
 }
 

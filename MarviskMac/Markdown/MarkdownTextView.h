@@ -33,6 +33,8 @@ protected:
 
 private:
     QString m_pressedAnchor;
+    QPoint m_pressedAt;
+    bool m_dragged = false;
     int m_lastHeight = -1;
 };
 

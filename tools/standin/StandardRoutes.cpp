@@ -10,6 +10,7 @@ void addCitationRoutes(RouteTable &table);
 void addDeliverableRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
 void addConversationRoutes(RouteTable &table);
+void addWorkflowRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -21,6 +22,7 @@ RouteTable standardRoutes()
     addDeliverableRoutes(table);
     addQuicklookRoutes(table);
     addConversationRoutes(table);
+    addWorkflowRoutes(table);
     return table;
 }
 

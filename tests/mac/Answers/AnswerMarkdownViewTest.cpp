@@ -2,6 +2,8 @@
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 #include "MarviskMac/Shell/MacTheme.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -208,6 +210,41 @@ TEST(AnswerMarkdownView, LinksRouteToSourcesTheBrowserOrNowhere)
     EXPECT_EQ(opened[0].citations, QList<AgentRuntimeCitation>{cite(1)});
     EXPECT_EQ(opened[1].citations, (QList<AgentRuntimeCitation>{cite(2), webTwo}));
     EXPECT_EQ(browsed, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+}
+
+TEST(AnswerMarkdownView, AClickOnACitationMarkerOpensItsSourceAndADragDoesNot)
+{
+    QList<SourceSelection> opened;
+    AnswerMarkdownView view(QStringLiteral("Revenue grew [1]."), {cite(1)},
+                            [&](const SourceSelection &s) { opened.append(s); });
+    view.resize(400, view.heightForWidth(400));
+    view.show();
+    view.setFocus();
+    // The marker's place in the rendered text.
+    QTextCursor cursor(view.document());
+    cursor.movePosition(QTextCursor::End);
+    while (!cursor.charFormat().isAnchor() && cursor.movePosition(QTextCursor::PreviousCharacter)) {
+    }
+    ASSERT_TRUE(cursor.charFormat().isAnchor());
+    const QPoint at = view.cursorRect(cursor).center() - QPoint(2, 0);
+    ASSERT_FALSE(view.anchorAt(at).isEmpty());
+    const auto send = [&](QEvent::Type type, QPoint p) {
+        QMouseEvent e(type, p, view.viewport()->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
+    };
+    for (int click = 0; click < 2; ++click) { // the second click lands on a link that has the focus
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at);
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].citations, QList<AgentRuntimeCitation>{cite(1)});
+
+    send(QEvent::MouseButtonPress, at);
+    send(QEvent::MouseMove, at - QPoint(60, 0));
+    send(QEvent::MouseMove, at);
+    send(QEvent::MouseButtonRelease, at); // a selection dragged back onto the link
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST(AnswerMarkdownView, HeightFollowsTheWidth)
