@@ -13,6 +13,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSet>
@@ -372,6 +373,15 @@ void DeliverablesPanel::hideEvent(QHideEvent *event)
     m_pollTask = TaskHandle();
     if (m_model)
         m_model->cancelOpen();
+}
+
+void DeliverablesPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) { // dates and sizes follow the user's settings
+        rebuildPackage();
+        rebuildList();
+    }
 }
 
 QCoro::Task<void> DeliverablesPanel::loadApprovals(QPointer<ApprovalsModel> approvals)
