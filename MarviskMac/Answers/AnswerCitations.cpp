@@ -1,6 +1,7 @@
 #include "MarviskMac/Answers/AnswerCitations.h"
 
 #include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
+#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,28 +26,18 @@ bool isExtracted(const AgentRuntimeCitation &c)
     return c.citationType == kExtracted;
 }
 
-std::optional<QString> trimmedNonBlank(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString t = text->trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
-}
-
 QString chipKey(const AgentRuntimeCitation &c, qsizetype i)
 {
     if (isWeb(c)) {
-        if (auto url = trimmedNonBlank(c.url))
+        if (auto url = trimmedText(c.url))
             return QStringLiteral("web:") + *url;
-        if (auto title = trimmedNonBlank(c.title))
+        if (auto title = trimmedText(c.title))
             return QStringLiteral("web:") + *title;
         return QStringLiteral("web:#") + QString::number(i);
     }
-    if (auto id = trimmedNonBlank(c.documentId))
+    if (auto id = trimmedText(c.documentId))
         return QStringLiteral("doc:") + *id;
-    if (auto file = trimmedNonBlank(c.fileName))
+    if (auto file = trimmedText(c.fileName))
         return QStringLiteral("file:") + *file;
     return QStringLiteral("citation:") + QString::number(i);
 }
@@ -73,7 +64,7 @@ bool isRedirectHost(const QString &lowerCaseHost)
 QString sourceTitle(const QList<AgentRuntimeCitation> &citations)
 {
     for (const auto &c : citations)
-        if (auto title = trimmedNonBlank(c.title))
+        if (auto title = trimmedText(c.title))
             return *title;
     for (const auto &c : citations)
         if (auto host = webHost(c))
@@ -142,7 +133,7 @@ QList<SourceChip> makeSourceChips(const QList<AgentRuntimeCitation> &citations)
             chip.page = single ? first : std::nullopt;
             chip.title = QStringLiteral("Source");
             for (const auto &c : g.citations) {
-                if (auto name = trimmedNonBlank(c.fileName)) {
+                if (auto name = trimmedText(c.fileName)) {
                     chip.title = *name;
                     break;
                 }
@@ -221,10 +212,10 @@ QList<AgentRuntimeCitation> citationsForNumber(qint64 number, const QList<AgentR
 QStringList sourceDetailParts(const std::optional<QString> &pageLabel, const std::optional<QString> &section)
 {
     QStringList parts;
-    const auto label = trimmedNonBlank(pageLabel);
+    const auto label = trimmedText(pageLabel);
     if (label)
         parts.append(*label);
-    if (auto s = trimmedNonBlank(section); s && (!label || s->compare(*label, Qt::CaseInsensitive) != 0))
+    if (auto s = trimmedText(section); s && (!label || s->compare(*label, Qt::CaseInsensitive) != 0))
         parts.append(*s);
     return parts;
 }

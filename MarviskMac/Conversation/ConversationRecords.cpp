@@ -4,16 +4,6 @@
 
 namespace mvk {
 
-std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 namespace {
 
 // The 403 body of a credit-limit refusal, read with the plain decoder.
@@ -55,7 +45,7 @@ DispatchPhase LatestTurnStatus::dispatchPhase() const
     if (status == u"complete")
         return DispatchPhase::of(K::completed);
     if (status == u"failed" || status == u"rejected")
-        return DispatchPhase::failed(trimmedNonEmpty(dispatchErrorMessage), dispatchRetryable.value_or(true));
+        return DispatchPhase::failed(trimmedText(dispatchErrorMessage), dispatchRetryable.value_or(true));
     return DispatchPhase::of(K::unknown);
 }
 
@@ -106,7 +96,7 @@ std::optional<CreditLimitNotice> creditLimitNotice(qint64 status, const QByteArr
     }
     if (decoded.detail.code != QStringLiteral("CREDIT_LIMIT_REACHED"))
         return std::nullopt;
-    return CreditLimitNotice{trimmedNonEmpty(decoded.detail.message).value_or(kNoCreditsText),
+    return CreditLimitNotice{trimmedText(decoded.detail.message).value_or(kNoCreditsText),
                              normalizedUpgradePath(decoded.detail.upgradeUrl).value_or(kBillingPath)};
 }
 
@@ -126,7 +116,7 @@ std::optional<QString> normalizedUpgradePath(const std::optional<QString> &text)
 std::optional<QString> serverErrorMessage(const QByteArray &body)
 {
     try {
-        return trimmedNonEmpty(decode<ServerErrorBody>(body, Options::plain()).message);
+        return trimmedText(decode<ServerErrorBody>(body, Options::plain()).message);
     } catch (const DecodingError &) {
         return std::nullopt;
     }

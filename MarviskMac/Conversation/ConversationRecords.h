@@ -6,6 +6,7 @@
 #include "MarviskKit/Coding/CodingFields.h"
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskKit/Records/AgentRuntimeCitation.h"
+#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -198,9 +199,6 @@ struct CreditLimitNotice
 
 inline const QString kNoCreditsText = QStringLiteral("This workspace has no credits left for the deal team.");
 inline const QString kBillingPath = QStringLiteral("/settings/billing");
-
-// The text trimmed of white space and line breaks; none when absent or nothing is left.
-std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text);
 
 // The notice of a 403 whose body carries the code "CREDIT_LIMIT_REACHED"; none otherwise.
 std::optional<CreditLimitNotice> creditLimitNotice(qint64 status, const QByteArray &body);

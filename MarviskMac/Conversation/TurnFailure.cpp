@@ -6,6 +6,7 @@
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/TransportError.h"
 #include "MarviskMac/Conversation/ConversationTexts.h"
+#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QHash>
 
@@ -102,7 +103,7 @@ std::optional<QString> activityProgressLabel(const std::optional<QString> &activ
         if (found != labels.constEnd())
             return *found;
     }
-    return trimmedNonEmpty(text);
+    return trimmedText(text);
 }
 
 QString failureLogText(const std::exception_ptr &error)

@@ -25,16 +25,6 @@ std::optional<QString> jsonTextMember(const JSONValue *object, QStringView name)
     return m->toString();
 }
 
-std::optional<QString> trimmedText(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 std::optional<QString> jsonTrimmedTextMember(const JSONValue *object, QStringView name)
 {
     return trimmedText(jsonTextMember(object, name));

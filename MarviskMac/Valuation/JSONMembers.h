@@ -3,6 +3,7 @@
 // name, and a member of another JSON kind counts as missing. An enclosing value that is
 // missing or no object makes every member under it missing.
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QString>
 
@@ -15,8 +16,6 @@ const JSONValue *jsonMember(const JSONValue *object, QStringView name);
 const JSONValue *jsonObjectMember(const JSONValue *object, QStringView name);
 // The member's text when it is a string, untrimmed.
 std::optional<QString> jsonTextMember(const JSONValue *object, QStringView name);
-// The text trimmed of white space and line breaks; none when missing or blank.
-std::optional<QString> trimmedText(const std::optional<QString> &text);
 std::optional<QString> jsonTrimmedTextMember(const JSONValue *object, QStringView name);
 // A number that is finite (a text of digits, a Boolean or null is none).
 std::optional<double> jsonFiniteNumber(const JSONValue *value);

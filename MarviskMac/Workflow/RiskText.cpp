@@ -1,6 +1,7 @@
 #include "MarviskMac/Workflow/RiskText.h"
 
 #include "MarviskMac/Widgets/HumanizedLabel.h"
+#include "MarviskMac/Widgets/TrimmedText.h"
 #include "MarviskMac/Workflow/DealPlanText.h"
 
 #include <algorithm>
@@ -9,16 +10,6 @@ namespace mvk {
 namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
-
-std::optional<QString> trimmedText(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString t = text->trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
-}
 
 const QStringList &levelOrder()
 {
