@@ -193,22 +193,25 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(QPointer<CitedPageModel> self,
                                                  CitationResolveRequest request, QString dealId, qint64 generation,
                                                  CancellationToken cancel)
 {
-    const auto current = [&] { return self && self->m_generation == generation && !cancel.isCancelled(); };
+    std::exception_ptr failure;
+    // After each wait: whether this load still stands; a failure is shown here.
+    const auto carriesOn = [&] {
+        if (!self)
+            return false;
+        if (failure) {
+            self->loadFailed(failure, generation, cancel);
+            return false;
+        }
+        return self->m_generation == generation && !cancel.isCancelled();
+    };
 
     CitationTarget target;
-    std::exception_ptr failure;
     try {
         target = co_await service->resolve(request, dealId, cancel);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (failure) {
-        self->loadFailed(failure, generation, cancel);
-        co_return;
-    }
-    if (!current())
+    if (!carriesOn())
         co_return;
 
     const QString fileId = target.documentId ? target.documentId->trimmed() : QString();
@@ -243,13 +246,7 @@ QCoro::Task<void> CitedPageModel::resolveAndLoad(QPointer<CitedPageModel> self,
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
-            co_return;
-        if (failure) {
-            self->loadFailed(failure, generation, cancel);
-            co_return;
-        }
-        if (!current())
+        if (!carriesOn())
             co_return;
         self->m_cache.storeFile(*bytes, key);
     }
