@@ -57,6 +57,16 @@ QCoro::Task<void> sleepFor(std::chrono::nanoseconds duration, CancellationToken 
     token.throwIfCancelled();
 }
 
+QCoro::Task<bool> sleptThrough(SleepFunction sleep, std::chrono::nanoseconds duration, CancellationToken token)
+{
+    try {
+        co_await sleep(duration, std::move(token));
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
 } // namespace mvk
 
 #include "Sleep.moc"

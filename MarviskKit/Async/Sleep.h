@@ -29,4 +29,9 @@ inline SleepFunction systemSleep()
     return [](std::chrono::nanoseconds d, CancellationToken t) { return sleepFor(d, std::move(t)); };
 }
 
+// Pauses through `sleep`; true when the pause ran its course, false when it threw (cancelled
+// or otherwise), for polls that simply stop then. Takes `sleep` by value: the caller's copy
+// may go with its owner during the pause.
+QCoro::Task<bool> sleptThrough(SleepFunction sleep, std::chrono::nanoseconds duration, CancellationToken token);
+
 } // namespace mvk

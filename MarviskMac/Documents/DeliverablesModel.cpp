@@ -113,13 +113,7 @@ QCoro::Task<void> DeliverablesModel::pollCIM(std::chrono::nanoseconds interval, 
 {
     QPointer<DeliverablesModel> self(this);
     while (self && !cancel.isCancelled() && self->isCIMBeingWritten()) {
-        const SleepFunction sleep = self->m_sleep;
-        bool slept = true;
-        try {
-            co_await sleep(interval, cancel);
-        } catch (...) {
-            slept = false;
-        }
+        const bool slept = co_await sleptThrough(self->m_sleep, interval, cancel);
         if (!slept || !self || cancel.isCancelled())
             co_return;
 

@@ -100,13 +100,7 @@ QCoro::Task<void> MemoModel::refreshLoop(QPointer<MemoModel> self, std::chrono::
     if (!self || cancel.isCancelled() || !self->isBeingWritten())
         co_return;
     for (;;) {
-        const SleepFunction sleep = self->m_sleep;
-        bool slept = true;
-        try {
-            co_await sleep(interval, cancel);
-        } catch (...) {
-            slept = false;
-        }
+        const bool slept = co_await sleptThrough(self->m_sleep, interval, cancel);
         if (!slept || !self || cancel.isCancelled())
             co_return;
         co_await self->load();
