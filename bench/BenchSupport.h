@@ -1,11 +1,13 @@
 #pragma once
-// Shared pieces of the benchmark programs: the median of a run's timings, and the entry of
-// a program whose product side needs widgets (offscreen unless told otherwise).
+// Shared pieces of the benchmark programs: the median of a run's timings, the counters of a
+// decode timed against QJsonDocument, and the entry of a program (with widgets, offscreen
+// unless told otherwise, or with a core application only).
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -37,6 +39,26 @@ inline void resetPeak()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+// Per-iteration times of QJsonDocument's parse (the baseline) and of the records' decode of
+// the same bytes, and their ratio.
+inline void reportDecodeAgainstQJsonDocument(benchmark::State &state, std::chrono::steady_clock::duration baseline,
+                                             std::chrono::steady_clock::duration records)
+{
+    const double iterations = double(state.iterations());
+    state.counters["qjsondocument_ms"] = std::chrono::duration<double, std::milli>(baseline).count() / iterations;
+    state.counters["records_ms"] = std::chrono::duration<double, std::milli>(records).count() / iterations;
+    state.counters["ratio"] = double(records.count()) / double(baseline.count());
+}
+
+inline int runCoreBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 inline int runWidgetBenchmarks(int argc, char **argv)

@@ -93,9 +93,5 @@ BENCHMARK(loadVersusGraphemeWalk)->Unit(benchmark::kMillisecond)->Iterations(21)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runCoreBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Decoding a 10,000-deal list through the record layer, against QJsonDocument::fromJson
 // parsing the same bytes (and doing nothing more). Counter `ratio` = record layer time /
 // QJsonDocument time, measured in the same run; the target is at most 2.
+#include "bench/BenchSupport.h"
+
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Records/Deal.h"
 
@@ -50,10 +52,7 @@ void DealListDecode(benchmark::State &state)
         if (deals.size() != 10'000 || doc.array().size() != 10'000)
             state.SkipWithError("wrong deal count");
     }
-    const double iterations = double(state.iterations());
-    state.counters["qjsondocument_ms"] = std::chrono::duration<double, std::milli>(baseline).count() / iterations;
-    state.counters["records_ms"] = std::chrono::duration<double, std::milli>(records).count() / iterations;
-    state.counters["ratio"] = double(records.count()) / double(baseline.count());
+    mvk::bench::reportDecodeAgainstQJsonDocument(state, baseline, records);
     state.counters["bytes"] = double(json.size());
 }
 

@@ -3,7 +3,6 @@
 // client holds. Counter `ratio` = peak growth / body size (the aim is ≤ 1.1).
 #include "MarviskKit/Transport/APIClient.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -82,9 +81,5 @@ BENCHMARK(BM_FetchData200MiB)->Arg(1)->Arg(0)->Iterations(2)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runCoreBenchmarks(argc, argv);
 }

@@ -3,9 +3,9 @@
 //   lower-casing the page and splitting it at spaces; the counter `ratio` should be 3 or less.
 // - sameWordScaling: a page where every word is the same, at 3,000 and 6,000 words; the
 //   counter `ratio` (twice the words over the time of once) should be 2.2 or less.
+#include "bench/BenchSupport.h"
 #include "MarviskMac/Citations/PassageMatcher.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
@@ -88,9 +88,5 @@ BENCHMARK(sameWordScaling)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mvk::bench::runCoreBenchmarks(argc, argv);
 }

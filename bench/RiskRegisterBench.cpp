@@ -64,10 +64,7 @@ void RiskRegisterDecode(benchmark::State &state)
         if (rows.size() != 10'000)
             state.SkipWithError("wrong finding count");
     }
-    const double iterations = double(state.iterations());
-    state.counters["qjsondocument_ms"] = std::chrono::duration<double, std::milli>(baseline).count() / iterations;
-    state.counters["records_ms"] = std::chrono::duration<double, std::milli>(records).count() / iterations;
-    state.counters["ratio"] = double(records.count()) / double(baseline.count());
+    mvk::bench::reportDecodeAgainstQJsonDocument(state, baseline, records);
 }
 
 Clock::duration buildPage(const QList<mvk::RiskRow> &rows)
