@@ -34,14 +34,8 @@ void GatesPanel::build(QVBoxLayout *column)
     if (!m_model)
         return;
     const GateBoardModel &model = *m_model;
-    if (model.errorMessage()) {
-        column->addWidget(panelNote(*model.errorMessage(), ThemeFont::caption, ThemeColor::textMuted, 6, 6));
+    if (addPanelLoadState(column, model.errorMessage(), model.hasLoaded()))
         return;
-    }
-    if (!model.hasLoaded()) {
-        column->addWidget(panelSpinner(12));
-        return;
-    }
     const PartitionedGates parts = partitionedGates(model.gates());
     if (model.counts()) {
         QLabel *summary = panelNote(gateSummaryText(*model.counts()), ThemeFont::caption, ThemeColor::textMuted, 0, 8);

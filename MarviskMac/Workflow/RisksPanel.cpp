@@ -65,14 +65,8 @@ void RisksPanel::build(QVBoxLayout *column)
     if (!m_model)
         return;
     RiskRegisterModel &model = *m_model;
-    if (model.errorMessage()) {
-        column->addWidget(panelNote(*model.errorMessage(), ThemeFont::caption, ThemeColor::textMuted, 6, 6));
+    if (addPanelLoadState(column, model.errorMessage(), model.hasLoaded()))
         return;
-    }
-    if (!model.hasLoaded()) {
-        column->addWidget(panelSpinner(12));
-        return;
-    }
     if (model.assessment()) {
         auto *note = new RiskAssessmentNote(*model.assessment());
         column->addWidget(note);

@@ -65,6 +65,19 @@ QLabel *panelNote(const QString &text, ThemeFont font, ThemeColor color, int abo
     return label;
 }
 
+bool addPanelLoadState(QVBoxLayout *column, const std::optional<QString> &error, bool hasLoaded)
+{
+    if (error) {
+        column->addWidget(panelNote(*error, ThemeFont::caption, ThemeColor::textMuted, 6, 6));
+        return true;
+    }
+    if (!hasLoaded) {
+        column->addWidget(panelSpinner(12));
+        return true;
+    }
+    return false;
+}
+
 QWidget *panelSpinner(int padding)
 {
     auto *box = new QWidget;

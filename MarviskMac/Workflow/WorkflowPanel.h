@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -53,6 +54,9 @@ private:
 QLabel *panelNote(const QString &text, ThemeFont font, ThemeColor color, int above, int below);
 // The small spinner ("progress") with padding above and below.
 QWidget *panelSpinner(int padding);
+// A loading panel's place in `column`: its error as a caption note, else the spinner until
+// it has loaded. True when one of them was added and the content is not shown.
+bool addPanelLoadState(QVBoxLayout *column, const std::optional<QString> &error, bool hasLoaded);
 // A text-only button in a theme font and shade.
 QPushButton *panelButton(const QString &text, ThemeFont font, ThemeColor color);
 
