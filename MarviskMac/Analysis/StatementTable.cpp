@@ -4,11 +4,11 @@
 #include "MarviskMac/Analysis/StatementsText.h"
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/ValuationNote.h"
+#include "MarviskMac/Widgets/HorizontalGrid.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -59,18 +59,9 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
 
         auto shared = std::make_shared<const PublishedStatement>(statement);
         auto snapshot = std::make_shared<const PublishedStatements>(statements);
-        auto *scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("statement-grid-scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(false);
-        auto *grid = new QWidget;
-        grid->setObjectName(QStringLiteral("statement-grid"));
-        auto *gridLayout = new QVBoxLayout(grid);
-        gridLayout->setContentsMargins(0, 0, 0, 0);
-        gridLayout->setSpacing(0);
-        gridLayout->setSizeConstraint(QLayout::SetFixedSize);
+        HorizontalGrid scroller(QStringLiteral("statement-grid-scroll"), QStringLiteral("statement-grid"), this);
+        QWidget *grid = scroller.grid();
+        QVBoxLayout *gridLayout = scroller.rows();
 
         QWidget *header = gridLine(grid);
         auto *headerLayout = static_cast<QHBoxLayout *>(header->layout());
@@ -102,12 +93,7 @@ StatementTable::StatementTable(const PublishedStatement &statement, const Publis
             gridLayout->addWidget(line);
             gridLayout->addWidget(new Hairline(false, grid));
         }
-        scroll->setWidget(grid);
-        // The panel's own background shows under the grid.
-        scroll->viewport()->setAutoFillBackground(false);
-        grid->setAutoFillBackground(false);
-        scroll->setFixedHeight(grid->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-        layout->addWidget(scroll);
+        layout->addWidget(scroller.finish());
     }
     if (statement.excludedPeriods >= 1) {
         QLabel *excluded =

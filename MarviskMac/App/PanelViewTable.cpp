@@ -14,6 +14,12 @@
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Valuation/DCFPanel.h"
+#include "MarviskMac/Valuation/LBOPanel.h"
+#include "MarviskMac/Valuation/MemoModel.h"
+#include "MarviskMac/Valuation/MemoPanel.h"
+#include "MarviskMac/Valuation/ScenariosModel.h"
+#include "MarviskMac/Valuation/ScenariosPanel.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Workflow/ApprovalsPanel.h"
 #include "MarviskMac/Workflow/DealPanel.h"
@@ -136,12 +142,20 @@ PanelViewTable standardPanelViews()
     });
     table.add(PanelView::deliverables, [](MacAppModel &a, const QString &id) -> QWidget * {
         QPointer<PanelModel> panel(a.panel());
-        // placeholder: the memo model's row source comes with the memo issue.
-        return new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
-                                     a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), nullptr, [panel] {
-                                         if (panel)
-                                             panel->openPanel(PanelView::memo);
-                                     });
+        // The memo row follows the deal's memo model.
+        auto *memo = a.perDealModelAs<MemoModel>(PerDealRow::memo, id);
+        auto *view = new DeliverablesPanel(a.perDealModelAs<DeliverablesModel>(PerDealRow::deliverables, id),
+                                           a.perDealModelAs<ApprovalsModel>(PerDealRow::approvals, id), memo, [panel] {
+                                               if (panel)
+                                                   panel->openPanel(PanelView::memo);
+                                           });
+        if (memo)
+            for (auto signal : {&MemoModel::memoChanged, &MemoModel::hasLoadedChanged, &MemoModel::errorMessageChanged})
+                QObject::connect(memo, signal, view, &DeliverablesPanel::rebuildMemoRow);
+        return view;
+    });
+    table.add(PanelView::memo, [](MacAppModel &a, const QString &id) {
+        return new MemoPanel(a.perDealModelAs<MemoModel>(PerDealRow::memo, id));
     });
     table.add(PanelView::statements, [](MacAppModel &a, const QString &id) {
         return new StatementsPanel(a.perDealModelAs<StatementsModel>(PerDealRow::statements, id));
@@ -150,7 +164,16 @@ PanelViewTable standardPanelViews()
     table.add(PanelView::comps, [](MacAppModel &a, const QString &) {
         return new CompsPanel(qobject_cast<CompsModel *>(a.selectedDealModel(PerDealRow::comps)));
     });
-    // placeholder: each remaining panel's issue adds its view here.
+    // The valuation rows answer for the selected deal too.
+    table.add(PanelView::dcf, [](MacAppModel &a, const QString &) {
+        return new DCFPanel(dynamic_cast<ValuationModel<DCFValuation> *>(a.selectedDealModel(PerDealRow::dcf)));
+    });
+    table.add(PanelView::lbo, [](MacAppModel &a, const QString &) {
+        return new LBOPanel(dynamic_cast<ValuationModel<LBOResult> *>(a.selectedDealModel(PerDealRow::lbo)));
+    });
+    table.add(PanelView::scenarios, [](MacAppModel &a, const QString &) {
+        return new ScenariosPanel(qobject_cast<ScenariosModel *>(a.selectedDealModel(PerDealRow::scenarios)));
+    });
     return table;
 }
 

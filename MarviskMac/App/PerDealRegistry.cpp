@@ -11,6 +11,9 @@
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
+#include "MarviskMac/Valuation/MemoModel.h"
+#include "MarviskMac/Valuation/ScenariosModel.h"
+#include "MarviskMac/Valuation/ValuationModels.h"
 #include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Workflow/DealPlanModel.h"
 #include "MarviskMac/Workflow/GateBoardModel.h"
@@ -32,11 +35,9 @@ namespace mvk {
 // - documents: deal id, API client, a copy of the uploader, auth;
 // - deliverables: deal id, API client, auth, a.fileOpener(), the process-wide export
 //   folder and an empty 50 MiB file cache;
-// - approvals, risks, gates, plan: deal id, API client, auth;
-// - memo, scenarios: deal id, API client, auth (placeholders: their panels' issues);
-//   statements and comps the same;
-// - dcf, lbo: the valuation loader for its kind with its run parser (placeholder: the
-//   valuation issue, which also brings the valuation load and its failure texts).
+// - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
+//   client, auth;
+// - dcf, lbo: the valuation loader for its kind with its run parser.
 void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
 {
     // Not per deal, but built for every root model at the same moment: the one cited-page
@@ -92,6 +93,18 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     });
     app.setPerDealFactory(PerDealRow::comps, [](MacAppModel &a, const QString &id) {
         return new CompsModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::dcf, [](MacAppModel &a, const QString &id) {
+        return makeDCFValuationModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::lbo, [](MacAppModel &a, const QString &id) {
+        return makeLBOResultModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::memo, [](MacAppModel &a, const QString &id) {
+        return new MemoModel(id, a.apiClient(), a.auth());
+    });
+    app.setPerDealFactory(PerDealRow::scenarios, [](MacAppModel &a, const QString &id) {
+        return new ScenariosModel(id, a.apiClient(), a.auth());
     });
 }
 

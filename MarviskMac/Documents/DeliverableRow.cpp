@@ -1,6 +1,7 @@
 #include "MarviskMac/Documents/DeliverableRow.h"
 
 #include "MarviskMac/Citations/CitedFileExport.h"
+#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 
 #include <QHash>
@@ -10,16 +11,6 @@
 namespace mvk {
 
 namespace {
-
-std::optional<QString> nonBlankTrimmed(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
 
 QString cimStatusText(const CIMStatus &status)
 {
@@ -83,7 +74,7 @@ std::optional<QString> defaultExtension(const QString &type)
 
 QString artifactFileName(const OutputArtifact &artifact)
 {
-    QString name = nonBlankTrimmed(artifact.sourceFilename).value_or(artifactTypeLabel(artifact.artifactType, false));
+    QString name = trimmedText(artifact.sourceFilename).value_or(artifactTypeLabel(artifact.artifactType, false));
     if (pathExtension(name).isEmpty()) {
         if (const auto extension = defaultExtension(artifact.artifactType))
             name += QLatin1Char('.') + *extension;
@@ -103,7 +94,7 @@ DeliverableRow cimRow(const CIMSummary &cim)
     if (status.isBeingWritten())
         row.note = QStringLiteral("Still being written.");
     else if (status.kind == CIMStatus::Kind::failed)
-        row.note = nonBlankTrimmed(cim.errorMessage);
+        row.note = trimmedText(cim.errorMessage);
     row.canOpen = status.kind == CIMStatus::Kind::complete;
     row.source = {DeliverableRow::Source::Kind::cim, cim.id};
     return row;
@@ -114,7 +105,7 @@ DeliverableRow fileRow(const OutputArtifact &artifact)
     const bool draft = artifact.metadata && artifact.metadata->draft == true;
     DeliverableRow row;
     row.id = QStringLiteral("file-") + artifact.id;
-    row.title = nonBlankTrimmed(artifact.sourceFilename).value_or(artifactTypeLabel(artifact.artifactType, false));
+    row.title = trimmedText(artifact.sourceFilename).value_or(artifactTypeLabel(artifact.artifactType, false));
     row.kind = artifactTypeLabel(artifact.artifactType, draft);
     row.status = draft ? QStringLiteral("Draft") : QStringLiteral("Ready");
     row.date = artifact.createdAt;

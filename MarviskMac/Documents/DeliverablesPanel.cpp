@@ -5,6 +5,7 @@
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MemoRowSource.h"
+#include "MarviskMac/Valuation/InvestmentMemo.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
 #include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
@@ -12,6 +13,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSet>
@@ -68,16 +70,20 @@ QString memoRowStatus(const MemoRowSource *memo)
     const std::optional<QString> word = memo->memoStatusWord();
     if (!word)
         return QStringLiteral("None yet");
-    const QString upper = word->toUpper();
-    if (upper == u"COMPLETE")
+    const MemoStatus status = memoStatus(*word);
+    switch (status.kind) {
+    case MemoStatus::Case::complete:
         return QStringLiteral("Ready");
-    if (upper == u"DRAFT" || upper == u"GENERATING" || upper == u"REGENERATING")
+    case MemoStatus::Case::writing:
         return QStringLiteral("Being written");
-    if (upper == u"FAILED")
+    case MemoStatus::Case::failed:
         return QStringLiteral("Failed");
-    if (upper == u"BLOCKED")
+    case MemoStatus::Case::blocked:
         return QStringLiteral("Withheld");
-    return humanizedLabel(*word);
+    case MemoStatus::Case::other:
+        break;
+    }
+    return humanizedLabel(status.text);
 }
 
 QString packageTitle(const ICPackage &package)
@@ -367,6 +373,15 @@ void DeliverablesPanel::hideEvent(QHideEvent *event)
     m_pollTask = TaskHandle();
     if (m_model)
         m_model->cancelOpen();
+}
+
+void DeliverablesPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) { // dates and sizes follow the user's settings
+        rebuildPackage();
+        rebuildList();
+    }
 }
 
 QCoro::Task<void> DeliverablesPanel::loadApprovals(QPointer<ApprovalsModel> approvals)

@@ -58,13 +58,15 @@ public:
 
     // The CIM poll's interval; tests shorten it (the model's sleep decides the waiting).
     void setPollInterval(std::chrono::nanoseconds interval) { m_pollInterval = interval; }
+    // Redraws the memo row; the memo model's change signals call it.
+    void rebuildMemoRow();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void rebuildMemoRow();
     void rebuildPackage();
     void rebuildList();
     void restartPoll();

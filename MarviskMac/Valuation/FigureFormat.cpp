@@ -46,4 +46,30 @@ QString formatCurrency(double x)
     return QStringLiteral("USD ") + enUSNumber(x, 2, RoundingRule::halfToEven, true);
 }
 
+QString formatDollars(double x)
+{
+    return QLatin1Char('$') + enUSNumber(x, 2, RoundingRule::halfToEven);
+}
+
+QString formatPercent(double fraction)
+{
+    return enUSNumber(fraction * 100, 1, RoundingRule::halfAwayFromZero) + QLatin1Char('%');
+}
+
+QString formatPercentCompact(double fraction)
+{
+    return enUSNumber(fraction * 100, 2, RoundingRule::halfToEven, true) + QLatin1Char('%');
+}
+
+QString formatPercentRange(const QList<double> &fractions)
+{
+    if (fractions.isEmpty())
+        return {};
+    const double first = fractions.first();
+    const double last = fractions.last();
+    if (first == last)
+        return formatPercent(first);
+    return formatPercent(first) + QStringLiteral(" to ") + formatPercent(last);
+}
+
 } // namespace mvk

@@ -4,7 +4,6 @@
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
-#include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
@@ -170,12 +169,9 @@ FileRow::FileRow(const FileModel &file, QWidget *parent) : QWidget(parent)
 }
 
 DocumentsPanel::DocumentsPanel(DocumentsModel *model, std::function<void()> onAddDocuments, QWidget *parent)
-    : QWidget(parent), m_model(model), m_onAddDocuments(std::move(onAddDocuments))
+    : RebuiltPanel(QStringLiteral("documents-panel"), parent), m_model(model),
+      m_onAddDocuments(std::move(onAddDocuments))
 {
-    setObjectName(QStringLiteral("documents-panel"));
-    m_content = new QVBoxLayout(this);
-    m_content->setContentsMargins(0, 0, 0, 0);
-    m_content->setSpacing(0);
     if (m_model) {
         for (auto signal : {&DocumentsModel::filesChanged, &DocumentsModel::totalCountChanged,
                             &DocumentsModel::isLoadingChanged, &DocumentsModel::hasLoadedChanged,
@@ -190,9 +186,8 @@ DocumentsPanel::~DocumentsPanel()
     m_loadTask.cancel();
 }
 
-void DocumentsPanel::showEvent(QShowEvent *event)
+void DocumentsPanel::startLoad()
 {
-    QWidget::showEvent(event);
     if (!m_loadTask.isRunning() && m_model)
         m_loadTask = TaskHandle::launch([model = m_model](CancellationToken) { return load(model); });
 }
@@ -211,9 +206,9 @@ QCoro::Task<void> DocumentsPanel::load(QPointer<DocumentsModel> model)
         co_await model->loadDocuments();
 }
 
-QWidget *DocumentsPanel::uploadRow(const UploadItem &item)
+QWidget *DocumentsPanel::uploadRow(const UploadItem &item, QWidget *parent)
 {
-    auto *row = new QWidget;
+    auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("upload-row"));
     auto *stack = new QVBoxLayout(row);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -247,34 +242,33 @@ QWidget *DocumentsPanel::uploadRow(const UploadItem &item)
     return row;
 }
 
-void DocumentsPanel::rebuild()
+void DocumentsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
 {
-    clearLayout(m_content);
     if (!m_model)
         return;
     const DocumentsModel &model = *m_model;
 
     if (model.hasLoaded()) {
-        auto *count = themedLabel(fileCountText(model.totalCount()), ThemeFont::caption, ThemeColor::textMuted, this);
+        auto *count = themedLabel(fileCountText(model.totalCount()), ThemeFont::caption, ThemeColor::textMuted, content);
         count->setObjectName(QStringLiteral("documents-count"));
-        m_content->addWidget(count);
-        m_content->addSpacing(8);
+        layout->addWidget(count);
+        layout->addSpacing(8);
     }
     if (model.errorMessage()) {
-        auto *error = themedLabel(*model.errorMessage(), ThemeFont::caption, ThemeColor::textSecondary, this);
+        auto *error = themedLabel(*model.errorMessage(), ThemeFont::caption, ThemeColor::textSecondary, content);
         error->setObjectName(QStringLiteral("documents-error"));
         error->setWordWrap(true);
-        m_content->addWidget(error);
-        m_content->addSpacing(8);
+        layout->addWidget(error);
+        layout->addSpacing(8);
     }
     if (!model.uploads().isEmpty()) {
-        auto *queue = new QWidget(this);
+        auto *queue = new QWidget(content);
         queue->setObjectName(QStringLiteral("upload-queue"));
         auto *rows = new QVBoxLayout(queue);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(8);
         for (const UploadItem &item : model.uploads())
-            rows->addWidget(uploadRow(item));
+            rows->addWidget(uploadRow(item, queue));
         if (!model.hasActiveUploads()) {
             auto *clear = new QPushButton(QStringLiteral("Clear"), queue);
             clear->setObjectName(QStringLiteral("documents-clear"));
@@ -288,29 +282,28 @@ void DocumentsPanel::rebuild()
             });
             rows->addWidget(clear, 0, Qt::AlignLeft);
         }
-        m_content->addWidget(queue);
-        m_content->addSpacing(8);
+        layout->addWidget(queue);
+        layout->addSpacing(8);
     }
     if (model.isLoading() && !model.hasLoaded()) {
-        m_content->addSpacing(12);
-        auto *spinner = new ProgressSpinner(16, this);
+        layout->addSpacing(12);
+        auto *spinner = new ProgressSpinner(16, content);
         spinner->setObjectName(QStringLiteral("documents-loading"));
-        m_content->addWidget(spinner, 0, Qt::AlignHCenter);
-        m_content->addSpacing(12);
+        layout->addWidget(spinner, 0, Qt::AlignHCenter);
+        layout->addSpacing(12);
     } else {
         for (const FileModel &file : model.files()) {
-            m_content->addWidget(new FileRow(file, this));
-            m_content->addWidget(new Hairline(false, this));
+            layout->addWidget(new FileRow(file, content));
+            layout->addWidget(new Hairline(false, content));
         }
     }
-    m_content->addSpacing(16);
-    auto *zone = new DropZone(this);
+    layout->addSpacing(16);
+    auto *zone = new DropZone(content);
     connect(zone, &QPushButton::clicked, this, [this] {
         if (m_onAddDocuments)
             m_onAddDocuments();
     });
-    m_content->addWidget(zone);
-    m_content->addStretch(1);
+    layout->addWidget(zone);
 }
 
 } // namespace mvk

@@ -4,6 +4,7 @@
 // that opens the file chooser. It keeps no state: every change of the model rebuilds it.
 #include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskKit/Records/FileModel.h"
+#include "MarviskMac/Widgets/RebuiltPanel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +33,7 @@ public:
     explicit FileRow(const FileModel &file, QWidget *parent = nullptr);
 };
 
-class DocumentsPanel : public QWidget
+class DocumentsPanel : public RebuiltPanel
 {
     Q_OBJECT
 public:
@@ -40,17 +41,16 @@ public:
     ~DocumentsPanel() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void buildContent(QWidget *content, QVBoxLayout *layout) override;
+    void startLoad() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void rebuild();
-    QWidget *uploadRow(const UploadItem &item);
+    QWidget *uploadRow(const UploadItem &item, QWidget *parent);
     static QCoro::Task<void> load(QPointer<DocumentsModel> model);
 
     QPointer<DocumentsModel> m_model;
     std::function<void()> m_onAddDocuments;
-    QVBoxLayout *m_content = nullptr;
     TaskHandle m_loadTask;
 };
 

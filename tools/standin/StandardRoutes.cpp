@@ -11,6 +11,7 @@ void addDeliverableRoutes(RouteTable &table);
 void addQuicklookRoutes(RouteTable &table);
 void addConversationRoutes(RouteTable &table);
 void addWorkflowRoutes(RouteTable &table);
+void addValuationRoutes(RouteTable &table);
 
 RouteTable standardRoutes()
 {
@@ -23,6 +24,7 @@ RouteTable standardRoutes()
     addQuicklookRoutes(table);
     addConversationRoutes(table);
     addWorkflowRoutes(table);
+    addValuationRoutes(table);
     return table;
 }
 

@@ -215,7 +215,7 @@ PEInvestmentMemo buildInvestmentMemo(const PEDataRoom &room, const PEQoEDecision
     const QString returns = QStringLiteral("At a ") + formatUSD(inputs.entryPrice) +
                             QStringLiteral(" offer, the model produces ") + formatRatio(forecast.moic) +
                             QStringLiteral(" invested capital, an annualized return of ") +
-                            formatPercent(forecast.irr * 100) + QStringLiteral(" over five years.");
+                            formatMemoPercent(forecast.irr * 100) + QStringLiteral(" over five years.");
     const QString adopted = formatUSD(decision.revisedEBITDA);
 
     QStringList yearLines;
@@ -248,7 +248,7 @@ PEInvestmentMemo buildInvestmentMemo(const PEDataRoom &room, const PEQoEDecision
         {QStringLiteral("entryMultiple"), formatRatio(forecast.entryMultiple)},
         {QStringLiteral("entryLeverage"), formatRatio(forecast.entryLeverage)},
         {QStringLiteral("headroom"), formatRatio(forecast.headroom)},
-        {QStringLiteral("growth"), formatPercent(inputs.growthPercent)},
+        {QStringLiteral("growth"), formatMemoPercent(inputs.growthPercent)},
         {QStringLiteral("yearLines"), yearLines.join(QStringLiteral("\n\n"))},
         {QStringLiteral("name"), room.name},
         {QStringLiteral("consultingLines"), rowLines(consulting)},

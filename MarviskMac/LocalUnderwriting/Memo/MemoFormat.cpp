@@ -93,7 +93,7 @@ QString formatRatio(std::optional<double> value)
     return fixedTwo(*value) + QChar(0x00D7);
 }
 
-QString formatPercent(double value)
+QString formatMemoPercent(double value)
 {
     return fixedTwo(value) + QLatin1Char('%');
 }

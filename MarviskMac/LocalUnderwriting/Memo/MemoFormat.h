@@ -20,7 +20,7 @@ QString formatUSD(double amount);
 // "4.00×"; "not meaningful" when absent or not finite.
 QString formatRatio(std::optional<double> value);
 // "5.00%": two fraction digits, not scaled.
-QString formatPercent(double value);
+QString formatMemoPercent(double value);
 // ISO 8601 internet date-time in UTC with milliseconds: 2025-03-14T09:26:53.589Z.
 QString memoDateText(const QDateTime &moment);
 // Canonical upper-case 8-4-4-4-12 form.

@@ -295,8 +295,8 @@ TEST(MemoFormatTest, FixedFormatsIgnoreTheUserLocaleAndRoundAsStated)
     EXPECT_EQ(formatRatio(std::nullopt), QStringLiteral("not meaningful"));
     EXPECT_EQ(formatRatio(std::numeric_limits<double>::infinity()), QStringLiteral("not meaningful"));
     EXPECT_EQ(formatRatio(std::nan("")), QStringLiteral("not meaningful"));
-    EXPECT_EQ(formatPercent(5), QStringLiteral("5.00%"));
-    EXPECT_EQ(formatPercent(-5), QStringLiteral("-5.00%"));
+    EXPECT_EQ(formatMemoPercent(5), QStringLiteral("5.00%"));
+    EXPECT_EQ(formatMemoPercent(-5), QStringLiteral("-5.00%"));
     QLocale::setDefault(QLocale::c());
 
     EXPECT_EQ(ledgerRowReferences({}), QStringLiteral("no tagged current-year ledger rows"));
