@@ -1,9 +1,9 @@
 #pragma once
 // What every fuzz target shares: one Qt application for the whole run (offscreen, for the
-// targets that lay out text) and the input bytes as Qt types.
+// targets that lay out text; a QApplication, as the product's views expect) and the input bytes as Qt types.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ inline void startApplication()
     static char name[] = "marvisk-fuzz";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
 }
 
 inline QByteArrayView bytes(const uint8_t *data, size_t size)

@@ -14,6 +14,9 @@
 #include "MarviskMac/Analysis/PublishedCompsReader.h"
 #include "MarviskMac/Analysis/PublishedStatements.h"
 #include "MarviskMac/Conversation/ConversationRecords.h"
+#include "MarviskMac/Valuation/DCFValuation.h"
+#include "MarviskMac/Valuation/InvestmentMemo.h"
+#include "MarviskMac/Valuation/LBOResult.h"
 #include "MarviskMac/Workflow/DealPlanRecords.h"
 #include "MarviskMac/Workflow/GateBoardRecords.h"
 #include "MarviskMac/Workflow/LossyList.h"
@@ -30,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView body = fuzz::bytes(data + 1, size - 1);
     const Options api = APIClient::makeDecoder();
     try {
-        switch (data[0] % 14) {
+        switch (data[0] % 17) {
         case 0: {
             const JSONValue tree = JSONValue::parse(body);
             fuzz::require(JSONValue::parse(tree.serialize()) == tree);
@@ -53,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)creditLimitNotice(403, body.toByteArray());
             (void)decode<FileListResponse>(body, api);
             break;
+        case 14: (void)ValuationParsing::parseDCFValuation(JSONValue::parse(body)); break;
+        case 15: (void)ValuationParsing::parseLBOResult(JSONValue::parse(body)); break;
+        case 16: (void)decode<InvestmentMemoEnvelope>(body, api); break;
         }
     } catch (const DecodingError &) {
     }

@@ -29,7 +29,9 @@ if [ "$sanitize" = 1 ]; then
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   # A sanitizer finding fails its test. Leak checking is off: Qt's network stack leaves
   # objects of its own at process exit, reported only now and then.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+  # new_delete_type_mismatch is off: the web engine's own code (not built here) trips it
+  # when a page closes.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1:new_delete_type_mismatch=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tools/ubsan.supp}
 else
   BUILD_DIR=${BUILD_DIR:-build}
