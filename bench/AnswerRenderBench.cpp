@@ -101,7 +101,7 @@ double stream(const QString &text, int deltas, const MarkdownStyle &style)
     const auto start = Clock::now();
     for (int i = 1; i <= deltas; ++i) {
         const qsizetype length = text.size() * i / deltas;
-        const QString prepared = preparer.prepare(text.first(length), citations());
+        const QString &prepared = preparer.prepare(text.first(length), citations());
         renderer.render(prepared, preparer.unchangedPrefix());
     }
     return std::chrono::duration<double>(Clock::now() - start).count();

@@ -317,19 +317,27 @@ QSet<qint64> linkableNumbers(const QList<AgentRuntimeCitation> &citations)
 
 } // namespace
 
-QString AnswerMarkdownPreparer::prepare(const QString &text, const QList<AgentRuntimeCitation> &citations)
+const QString &AnswerMarkdownPreparer::unprepared(const QString &text)
+{
+    m_cache.reset();
+    m_text.clear();
+    m_out = text;
+    return m_out;
+}
+
+const QString &AnswerMarkdownPreparer::prepare(const QString &text, const QList<AgentRuntimeCitation> &citations)
 {
     m_unchanged = 0;
     QSet<qint64> linkable = linkableNumbers(citations);
     if (linkable.isEmpty())
-        return text;
+        return unprepared(text);
     // Resume at the last text's last line when everything before it is unchanged (then the
     // unchanged part held a "[" and no line break made of "\r\n").
     const bool resumes = m_cache && linkable == m_linkable && text.size() >= m_cache->lineStart
         && QStringView(text).first(m_cache->lineStart) == QStringView(m_text).first(m_cache->lineStart);
     const QStringView tail = QStringView(text).sliced(resumes ? m_cache->lineStart : 0);
     if (resumes ? !m_cache->bracketBefore && !tail.contains(u'[') : !text.contains(u'['))
-        return text;
+        return unprepared(text);
     QString normalized = text;
     if (tail.contains(u'\r'))
         normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -337,26 +345,33 @@ QString AnswerMarkdownPreparer::prepare(const QString &text, const QList<AgentRu
     if (resumes && normalized.size() >= m_cache->lineStart) {
         start = *m_cache;
         // The blocks written before, and the resumed part of the block being written.
-        m_unchanged = start.out.size();
+        m_unchanged = start.outSize;
         if (start.pendingStart >= 0 && start.scanFrom >= 0)
-            m_unchanged += (start.anyBlock ? 1 : 0) + start.scanOut.size();
+            m_unchanged += (start.anyBlock ? 1 : 0) + start.scanOutSize;
     }
     m_linkable = std::move(linkable);
     m_text = normalized;
-    return run(normalized, std::move(start));
+    run(normalized, std::move(start));
+    return m_out;
 }
 
-QString AnswerMarkdownPreparer::run(const QString &text, State state)
+void AnswerMarkdownPreparer::run(const QString &text, State state)
 {
     const QStringView all(text);
     const qsizetype lastLineStart = text.lastIndexOf(u'\n') + 1;
     m_cache.reset();
+    // The output before the resumed line, and the resumed part of the block being written,
+    // stay where they are (the buffer is not shared while the caller only reads it through
+    // the reference, so this neither copies nor frees).
+    const bool resumesScan = state.pendingStart >= 0 && state.scanFrom >= 0;
+    m_out.truncate(state.outSize + (resumesScan ? (state.anyBlock ? 1 : 0) + state.scanOutSize : 0));
 
     auto appendBlock = [&](QStringView block) {
         if (state.anyBlock)
-            state.out.append(u'\n');
+            m_out.append(u'\n');
         state.anyBlock = true;
-        state.out.append(block);
+        m_out.append(block);
+        state.outSize = m_out.size();
     };
     // Runs the inline pass over the gathered block [pendingStart, end), resuming where the
     // block's earlier text left it final; with `record`, notes where to resume next time.
@@ -364,24 +379,29 @@ QString AnswerMarkdownPreparer::run(const QString &text, State state)
         if (state.pendingStart < 0)
             return;
         const QStringView block = all.sliced(state.pendingStart, end - state.pendingStart);
-        QString out;
+        // The block's output is written straight after the blocks before it.
+        const qsizetype base = state.outSize + (state.anyBlock ? 1 : 0);
         qsizetype from = 0;
-        if (state.scanFrom >= 0 && state.scanFrom <= block.size()) {
-            out = state.scanOut;
+        if (state.scanFrom >= 0 && state.scanFrom <= block.size() && m_out.size() == base + state.scanOutSize) {
             from = state.scanFrom;
+        } else {
+            m_out.truncate(state.outSize);
+            if (state.anyBlock)
+                m_out.append(u'\n');
         }
         qsizetype checkpoint = 0;
         qsizetype checkpointOut = 0;
         const qsizetype limit = std::max<qsizetype>(0, lastLineStart - 1 - state.pendingStart);
-        rewriteInline(block, from, out, m_linkable, limit, checkpoint, checkpointOut);
+        rewriteInline(block, from, m_out, m_linkable, limit, checkpoint, checkpointOut);
         if (record) {
             record->scanFrom = checkpoint;
-            record->scanOut = out.first(checkpointOut);
+            record->scanOutSize = checkpointOut - base;
         }
-        appendBlock(out);
+        state.anyBlock = true;
+        state.outSize = m_out.size();
         state.pendingStart = -1;
         state.scanFrom = -1;
-        state.scanOut.clear();
+        state.scanOutSize = 0;
     };
 
     std::optional<State> snapshot;
@@ -424,7 +444,6 @@ QString AnswerMarkdownPreparer::run(const QString &text, State state)
     const bool sameBlock = snapshot && snapshot->pendingStart >= 0 && snapshot->pendingStart == state.pendingStart;
     flush(text.size(), sameBlock ? &*snapshot : nullptr);
     m_cache = snapshot;
-    return state.out;
 }
 
 } // namespace mvk

@@ -17,7 +17,9 @@ namespace mvk {
 class AnswerMarkdownPreparer
 {
 public:
-    QString prepare(const QString &text, const QList<AgentRuntimeCitation> &citations);
+    // The prepared text, valid until the next call. Holding a copy of it makes the next call
+    // copy the whole prepared text: streaming callers read it through the reference.
+    const QString &prepare(const QString &text, const QList<AgentRuntimeCitation> &citations);
     // How many leading characters of the last result are known to equal the result before.
     qsizetype unchangedPrefix() const { return m_unchanged; }
 
@@ -34,20 +36,24 @@ private:
     struct State
     {
         qsizetype lineStart = 0;
-        QString out;           // the blocks written so far, joined
-        bool anyBlock = false; // `out` holds a block (the next one follows a line break)
+        qsizetype outSize = 0; // the blocks written so far, joined, are m_out's first outSize characters
+        bool anyBlock = false; // they hold a block (the next one follows a line break)
         std::optional<Fence> fence;
         qsizetype pendingStart = -1; // the first line of the block being gathered
-        // Within that block: the inline pass may resume here with this output.
+        // Within that block: the inline pass may resume here, its output so far being the
+        // scanOutSize characters after the blocks written (and their line break).
         qsizetype scanFrom = -1;
-        QString scanOut;
+        qsizetype scanOutSize = 0;
         bool bracketBefore = false; // the text before lineStart holds a "["
     };
 
-    QString run(const QString &text, State state);
+    void run(const QString &text, State state);
+    // Returns `text` itself (no marker to link): nothing is left to resume from.
+    const QString &unprepared(const QString &text);
 
     QSet<qint64> m_linkable;
     QString m_text;
+    QString m_out; // the last result; grown in place while the text streams
     std::optional<State> m_cache; // at the start of m_text's last line
     qsizetype m_unchanged = 0;
 };

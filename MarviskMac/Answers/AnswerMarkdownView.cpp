@@ -49,7 +49,7 @@ void AnswerMarkdownView::render()
 {
     if (m_citationsChanged)
         m_preparer = AnswerMarkdownPreparer();
-    const QString prepared = m_preparer.prepare(m_text, m_citations);
+    const QString &prepared = m_preparer.prepare(m_text, m_citations);
     if (std::exchange(m_citationsChanged, false))
         m_renderer.renderAfresh(prepared);
     else

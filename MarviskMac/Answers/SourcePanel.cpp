@@ -5,12 +5,17 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Answers/AnswerWidgets.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Markdown/MarkdownTextView.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -157,9 +162,16 @@ QWidget *SourcePanel::makeBlock(const Block &block, int position)
         auto *excerptBox = new RoundedBox(10, ThemeColor::surfaceLight, std::nullopt, box);
         auto *inner = new QVBoxLayout(excerptBox);
         inner->setContentsMargins(12, 10, 12, 10);
-        QLabel *excerpt =
-            answerLabel(*block.excerpt, MacTheme::font(ThemeFont::body), ThemeColor::text, excerptBox, true);
+        // A label cannot space its lines: a read-only text view shows the excerpt as plain text.
+        auto *excerpt = new MarkdownTextView(excerptBox);
         excerpt->setObjectName(QStringLiteral("source-excerpt"));
+        excerpt->setFont(MacTheme::font(ThemeFont::body));
+        setThemeTextColor(excerpt, ThemeColor::text);
+        QTextBlockFormat spaced;
+        spaced.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
+        QTextCursor cursor(excerpt->document());
+        cursor.setBlockFormat(spaced);
+        cursor.insertText(*block.excerpt); // each line a block with the same spacing
         inner->addWidget(excerpt);
         layout->addWidget(excerptBox);
     } else {

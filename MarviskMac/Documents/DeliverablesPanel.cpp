@@ -239,7 +239,8 @@ DeliverableRowView::DeliverableRowView(const DeliverableRow &row, bool isOpening
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(11);
-    line->setAlignment(Qt::AlignTop);
+    // No layout alignment: an aligned layout is sized by its size hint, so a wrapped title
+    // would not get its height for the width. Each widget is aligned to the top instead.
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(15, 15));
     icon->setFixedWidth(18);
@@ -253,6 +254,7 @@ DeliverableRowView::DeliverableRowView(const DeliverableRow &row, bool isOpening
     texts->addWidget(title);
     auto *subtitle = themedLabel(rowSubtitle(row), ThemeFont::footnote, ThemeColor::textMuted, this);
     subtitle->setObjectName(QStringLiteral("deliverable-subtitle"));
+    subtitle->setWordWrap(true); // never wider than the column
     texts->addWidget(subtitle);
     if (row.note)
         texts->addWidget(note(*row.note, ThemeFont::caption, ThemeColor::textSecondary,

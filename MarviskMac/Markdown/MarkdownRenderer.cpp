@@ -566,14 +566,19 @@ void MarkdownRenderer::render(const QString &markdown, qsizetype unchanged)
         const qsizetype known = std::min(unchanged, offset);
         if (text.size() >= offset
             && QStringView(text).sliced(known, offset - known) == QStringView(m_source).sliced(known, offset - known)) {
-            const QString previous = std::exchange(m_source, text);
+            // Only the re-parsed tail is replaced: m_source is the renderer's own buffer,
+            // so this costs the tail, not the whole text.
+            const QString previous = m_source.sliced(offset);
+            m_source.truncate(offset);
+            m_source.append(QStringView(text).sliced(offset));
             renderFrom(int(restart), previous);
             return;
         }
     }
     m_starts.clear();
     m_document->clear();
-    m_source = text;
+    // A copy of its own, not one shared with the caller's text, which grows in place.
+    m_source = QString(text.constData(), text.size());
     renderFrom(0, QString());
 }
 
@@ -597,16 +602,17 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
     }
 
     // Re-parsed blocks whose source is what it was render as they did: they stay.
-    auto slice = [](const QString &source, const QList<qsizetype> &from, qsizetype i) {
-        const qsizetype end = i + 1 < from.size() ? from[i + 1] : source.size();
-        return QStringView(source).sliced(from[i], end - from[i]);
+    // `previous` starts at `offset`.
+    auto slice = [offset](QStringView source, qsizetype base, const QList<qsizetype> &from, qsizetype i) {
+        const qsizetype end = i + 1 < from.size() ? from[i + 1] : base + source.size();
+        return source.sliced(from[i] - base, end - from[i]);
     };
     QList<qsizetype> oldStarts;
     for (qsizetype i = first; i < m_starts.size(); ++i)
         oldStarts.append(m_starts[i].sourceOffset);
     qsizetype same = 0;
     while (same < nodes.size() && same + 1 < oldStarts.size() && starts[same] == oldStarts[same]
-           && slice(m_source, starts, same) == slice(previous, oldStarts, same))
+           && slice(m_source, 0, starts, same) == slice(previous, offset, oldStarts, same))
         ++same;
     const qsizetype keep = first + same;
     m_keptLast = int(keep);
@@ -620,8 +626,8 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
     // document scan all its frames).
     if (keep < m_starts.size() && same < nodes.size() && starts[same] == oldStarts[same]
         && isType(nodes[same], "table")) {
-        const QStringView before = slice(previous, oldStarts, same);
-        const QStringView now = slice(m_source, starts, same);
+        const QStringView before = slice(previous, offset, oldStarts, same);
+        const QStringView now = slice(m_source, 0, starts, same);
         const qsizetype lastLine = before.lastIndexOf(u'\n') + 1;
         const int completeLines = int(before.first(lastLine).count(u'\n'));
         QTextCursor at(m_document);

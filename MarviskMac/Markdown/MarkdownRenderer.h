@@ -49,7 +49,8 @@ private:
         bool table = false;     // a table, whose header row may come from the paragraph before
     };
     // Re-parses from block `first` of m_starts (0 with none) and writes what changed;
-    // `previous` is the text the blocks from `first` were written from.
+    // `previous` is the text the blocks from `first` were written from (from the first one's
+    // start on).
     void renderFrom(int first, const QString &previous);
 
     QTextDocument *m_document;

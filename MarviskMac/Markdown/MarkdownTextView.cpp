@@ -5,11 +5,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextFragment>
 
 #include <cmath>
 
@@ -23,7 +25,8 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse
+                            | Qt::LinksAccessibleByKeyboard);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -109,6 +112,111 @@ void MarkdownTextView::mouseReleaseEvent(QMouseEvent *event)
     // control selects a clicked link itself to give it the focus.
     if (anchor == pressed && !m_dragged)
         Q_EMIT linkActivated(anchor);
+}
+
+QString MarkdownTextView::focusedAnchor() const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return {};
+    const auto hrefAfter = [this](int position) {
+        QTextCursor probe(document());
+        probe.setPosition(position);
+        if (!probe.movePosition(QTextCursor::NextCharacter))
+            return QString();
+        const QTextCharFormat format = probe.charFormat();
+        return format.isAnchor() ? format.anchorHref() : QString();
+    };
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    const QString href = hrefAfter(start);
+    // A link, the whole link and nothing else: a selection that only begins on one is text.
+    if (href.isEmpty() || hrefAfter(end - 1) != href || (start > 0 && hrefAfter(start - 1) == href)
+        || hrefAfter(end) == href)
+        return {};
+    for (int position = start + 1; position < end - 1; ++position)
+        if (hrefAfter(position) != href)
+            return {};
+    return href;
+}
+
+bool MarkdownTextView::selectLink(bool next)
+{
+    // The links in document order, a link written in several formats as one.
+    struct Span
+    {
+        int start;
+        int end;
+        QString href;
+    };
+    QList<Span> links;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isAnchor())
+                continue;
+            const int start = fragment.position();
+            const int end = start + fragment.length();
+            if (!links.isEmpty() && links.back().end == start && links.back().href == format.anchorHref())
+                links.back().end = end;
+            else
+                links.append({start, end, format.anchorHref()});
+        }
+    }
+    const QTextCursor current = textCursor();
+    const Span *target = nullptr;
+    if (next) {
+        const int from = current.selectionEnd();
+        for (const Span &link : links)
+            if (link.start >= from) {
+                target = &link;
+                break;
+            }
+    } else {
+        const int from = current.selectionStart();
+        for (const Span &link : links)
+            if (link.end <= from)
+                target = &link;
+    }
+    if (!target)
+        return false;
+    QTextCursor selection(document());
+    selection.setPosition(target->start);
+    selection.setPosition(target->end, QTextCursor::KeepAnchor);
+    setTextCursor(selection);
+    return true;
+}
+
+bool MarkdownTextView::focusNextPrevChild(bool next)
+{
+    // Tab walks the links first, then leaves.
+    return selectLink(next) || QTextEdit::focusNextPrevChild(next);
+}
+
+void MarkdownTextView::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    // Tabbing in lands on the first link (the last, going back).
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        const bool forward = event->reason() == Qt::TabFocusReason;
+        moveCursor(forward ? QTextCursor::Start : QTextCursor::End);
+        selectLink(forward);
+    }
+}
+
+void MarkdownTextView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (const QString anchor = focusedAnchor(); !anchor.isEmpty()) {
+            event->accept();
+            activateLink(anchor);
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void MarkdownTextView::paintEvent(QPaintEvent *event)

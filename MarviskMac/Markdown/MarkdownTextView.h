@@ -1,7 +1,8 @@
 #pragma once
 // A read-only, selectable view of a rendered Markdown document: transparent, no frame or
 // scroll bars, as tall as its text at the width it is given (height for width). A click on
-// a link reports the link's address as written; nothing is ever loaded or followed here.
+// a link, or Return or Space on a link reached with Tab, reports the link's address as
+// written; nothing is ever loaded or followed here.
 #include <QTextEdit>
 
 namespace mvk {
@@ -29,9 +30,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    // The address of the link Tab gave the focus to (the cursor selects exactly it), or empty.
+    QString focusedAnchor() const;
+    // Selects the next (or previous) link after (before) the cursor; false when none is left.
+    bool selectLink(bool next);
+
     QString m_pressedAnchor;
     QPoint m_pressedAt;
     bool m_dragged = false;

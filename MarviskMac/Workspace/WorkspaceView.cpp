@@ -420,7 +420,12 @@ void WorkspaceView::followFileImporter()
     m_fileDialog->setFileMode(QFileDialog::ExistingFiles);
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QFileDialog> dialog = m_fileDialog;
-    connect(m_fileDialog, &QFileDialog::urlsSelected, this, [this](const QList<QUrl> &urls) {
+    // filesSelected, not urlsSelected: Qt 6.4's own (non-native) dialog never emits the
+    // latter when it is accepted.
+    connect(m_fileDialog, &QFileDialog::filesSelected, this, [this](const QStringList &paths) {
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
         // The upload goes only to a listed, selected deal; importFiles checks it again.
         if (m_app)
             m_app->importFiles(urls);

@@ -3,6 +3,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -245,6 +246,41 @@ TEST(AnswerMarkdownView, AClickOnACitationMarkerOpensItsSourceAndADragDoesNot)
     send(QEvent::MouseMove, at);
     send(QEvent::MouseButtonRelease, at); // a selection dragged back onto the link
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST(AnswerMarkdownView, TabReachesEachLinkAndReturnOrSpaceOpensItAsAClickDoes)
+{
+    AgentRuntimeCitation web = cite(2, QStringLiteral("web"));
+    QList<SourceSelection> opened;
+    QList<QUrl> browsed;
+    AnswerMarkdownView view(QStringLiteral("Revenue [1] and [the filing](https://example.com/f) [2]."), {cite(1), web},
+                            [&](const SourceSelection &s) { opened.append(s); });
+    view.setOpenURL([&](const QUrl &url) { browsed.append(url); });
+    view.resize(400, view.heightForWidth(400));
+    view.show();
+    view.setFocus();
+    const auto press = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(&view, &e);
+    };
+
+    // Return on a selection that merely starts on a link is not an activation.
+    view.selectAll();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+    view.moveCursor(QTextCursor::Start);
+
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].citations, QList<AgentRuntimeCitation>{cite(1)});
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    EXPECT_EQ(browsed, QList<QUrl>{QUrl(QStringLiteral("https://example.com/f"))});
+    press(Qt::Key_Tab);
+    press(Qt::Key_Enter);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].citations, QList<AgentRuntimeCitation>{web});
 }
 
 TEST(AnswerMarkdownView, HeightFollowsTheWidth)

@@ -3,6 +3,9 @@
 #include "fixtures/FakeCitedPageModel.h"
 
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,14 @@ TEST(SourcePanel, TheViewShowsBlocksActionsAndTheCitedPage)
     ASSERT_TRUE(browser);
     browser->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+
+    // The excerpt is plain text with 3 points between its lines.
+    const auto excerpts = view.findChildren<QTextEdit *>(QStringLiteral("source-excerpt"));
+    ASSERT_EQ(excerpts.size(), 2);
+    const QTextDocument *excerpt = excerpts.first()->document();
+    EXPECT_EQ(excerpt->toPlainText(), QStringLiteral("Revenue rose."));
+    EXPECT_EQ(excerpt->begin().blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+    EXPECT_EQ(excerpt->begin().blockFormat().lineHeight(), 3);
 
     // An unchanged block list keeps the embedded page (and its state).
     QWidget *page = view.findChild<QWidget *>(QStringLiteral("fake-cited-page"));

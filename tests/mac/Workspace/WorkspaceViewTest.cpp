@@ -12,7 +12,10 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace mvk {
 namespace {
@@ -124,6 +127,28 @@ TEST(WorkspaceView, DropsOfFilesWhileSignedOutAreRefusedWithANotice)
     EXPECT_TRUE(f.view->noticeLabel()->isVisible());
     EXPECT_EQ(f.view->noticeLabel()->text(), kSignInToUploadNotice);
     EXPECT_FALSE(f.app->panel()->current().has_value());
+}
+
+TEST(WorkspaceView, FilesChosenInTheDialogAreUploadedToTheSelectedDeal)
+{
+    WorkspaceFixture f;
+    const QString deal = f.app->deals()->deals().first().id;
+    f.app->showDeal(deal);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+
+    f.app->addDocuments();
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (dialog = f.view->findChild<QFileDialog *>()) != nullptr; }));
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(file.fileName());
+    QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
+    ASSERT_TRUE(test::spinUntil([&] { return !f.server.uploads().isEmpty(); }));
+    EXPECT_EQ(f.server.uploads().first().dealId, deal);
 }
 
 TEST(WorkspaceView, PaletteOverlayFollowsTheModel)
