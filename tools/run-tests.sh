@@ -3,8 +3,10 @@
 # unlocked Secret Service keyring in a temporary home: never the developer's own keyring.
 #
 #   tools/run-tests.sh              the whole suite in build/
-#   tools/run-tests.sh --sanitize   the kit tests built with AddressSanitizer and UBSan in
+#   tools/run-tests.sh --sanitize   the whole suite built with AddressSanitizer and UBSan in
 #                                   build-asan/ (its own build, so build/ stays fast)
+#
+# Tests labelled soak (`ctest -L soak`) are left out of both; run them by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,34 +24,31 @@ if [ "$sanitize" = 1 ]; then
   flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
   # Without -Werror: GCC's flow warnings (maybe-uninitialized) misfire on sanitized code;
   # the default build keeps the tree warning-free.
+  # Line tables only (-g1): enough for the reports' stack traces, and the sanitized test
+  # programs, each linking the whole library, take a few GB instead of tens.
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVISK_WERROR=OFF \
+    -DMARVISK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-  suite=kit
   # A sanitizer finding fails its test. Leak checking is off: Qt's network stack leaves
   # objects of its own at process exit, reported only now and then.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1}
+  # new_delete_type_mismatch is off: the web engine's own code (not built here) trips it
+  # when a page closes.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1:new_delete_type_mismatch=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tools/ubsan.supp}
 else
   BUILD_DIR=${BUILD_DIR:-build}
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVISK_WERROR=ON >/dev/null
-  suite=
 fi
 # AUTOMOC under Ninja misses Q_OBJECT headers that arrive through the source glob;
 # dropping its stamps makes it rescan (it still only re-runs moc where needed).
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-if [ -n "$suite" ]; then
-  # Only the suite's test programs (and what they link).
-  mapfile -t targets < <(ninja -C "$BUILD_DIR" -t targets all | sed -n "s/^\(test_${suite}_[A-Za-z0-9_]*\): .*/\1/p" | sort -u)
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
-else
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
-fi
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 keyring_home=$(mktemp -d)
 trap 'rm -rf "$keyring_home"' EXIT
 mkdir -m 700 "$keyring_home/run"
 HOME=$keyring_home XDG_DATA_HOME=$keyring_home/data XDG_RUNTIME_DIR=$keyring_home/run \
-  QT_QPA_PLATFORM=offscreen BUILD_DIR=$BUILD_DIR SUITE=$suite \
+  QT_QPA_PLATFORM=offscreen BUILD_DIR=$BUILD_DIR \
   dbus-run-session -- sh -c '
     printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300 ${SUITE:+-L "$SUITE"}'
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300 -LE soak'

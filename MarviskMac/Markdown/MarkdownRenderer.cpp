@@ -557,6 +557,10 @@ void MarkdownRenderer::render(const QString &markdown, qsizetype unchanged)
     qsizetype restart = m_starts.size() - 1;
     while (restart >= 0 && m_starts[restart].sourceOffset >= unfinishedLine)
         --restart;
+    // A table takes its header row from the last line of a paragraph: until the table is
+    // final, so is not the block before it (the paragraph may take the line back).
+    while (restart > 0 && m_starts[restart].table)
+        --restart;
     if (restart >= 0) {
         const qsizetype offset = m_starts[restart].sourceOffset;
         const qsizetype known = std::min(unchanged, offset);
@@ -651,7 +655,7 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
                 patcher.patchTable(table, nodes[same], unchangedRows);
                 Writer writer(m_document, m_style, true);
                 for (qsizetype i = same + 1; i < nodes.size(); ++i) {
-                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock()});
+                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table")});
                     writer.topLevel(nodes[i]);
                 }
                 m_keptLast = int(keep);
@@ -678,7 +682,7 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
     }
     Writer writer(m_document, m_style, atEmpty);
     for (qsizetype i = same; i < nodes.size(); ++i) {
-        m_starts.append({starts[i], writer.position(), writer.atEmptyBlock()});
+        m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table")});
         writer.topLevel(nodes[i]);
     }
     edit.endEditBlock();

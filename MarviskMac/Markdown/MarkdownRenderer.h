@@ -46,6 +46,7 @@ private:
         qsizetype sourceOffset; // where the block's first line starts in m_source
         int position;           // document position before the block was written
         bool atEmptyBlock;      // the block took over an empty block there
+        bool table = false;     // a table, whose header row may come from the paragraph before
     };
     // Re-parses from block `first` of m_starts (0 with none) and writes what changed;
     // `previous` is the text the blocks from `first` were written from (from the first one's

@@ -182,9 +182,13 @@ TEST(ConversationPane, AFailedQuestionShowsTheBannerWithTheActionThatApplies)
         ASSERT_TRUE(spin([&] { return f.model->errorMessage().has_value() && !f.model->isSending(); })) << status;
         ASSERT_FALSE(pane->showsEmptyState());
         ErrorBanner *banner = nullptr;
-        for (ErrorBanner *b : pane->findChildren<ErrorBanner *>())
-            if (b->isVisibleTo(pane.get()))
-                banner = b;
+        // The pane shows the banner on its next pass after the model settles.
+        spin([&] {
+            for (ErrorBanner *b : pane->findChildren<ErrorBanner *>())
+                if (b->isVisibleTo(pane.get()))
+                    banner = b;
+            return banner != nullptr;
+        });
         ASSERT_TRUE(banner) << status;
         EXPECT_EQ(banner->messageLabel()->text(), *f.model->errorMessage());
         if (status == 400) { // refused for good: no action

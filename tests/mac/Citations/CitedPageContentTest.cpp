@@ -155,10 +155,11 @@ TEST(CitedPageContentTest, TheSamePDFKeepsItsViewAndANewOneReplacesIt)
     ASSERT_TRUE(first);
     Q_EMIT f.model.isOpeningChanged(); // a re-render with the same CitedPDF
     EXPECT_EQ(f.pane.pdfView(), first);
+    const auto firstId = first->pdf().id; // the view is deleted once replaced
     f.show({citation(QStringLiteral("f-pdf5"), 5)});
     ASSERT_TRUE(f.settled());
-    EXPECT_NE(f.pane.pdfView(), nullptr);
-    EXPECT_NE(f.pane.pdfView()->pdf().id, first->pdf().id);
+    ASSERT_NE(f.pane.pdfView(), nullptr);
+    EXPECT_NE(f.pane.pdfView()->pdf().id, firstId);
 }
 
 TEST(CitedPDFViewTest, RevealShowsUpTo72PointsAboveThePassageNeverAboveThePage)

@@ -1,0 +1,66 @@
+// The JSON reader and the records decoded from the workspace API: the first byte picks the
+// record, the rest is the body. Each decodes or throws DecodingError; a tree that parsed
+// survives its own serialization.
+#include "fuzz/FuzzSupport.h"
+
+#include "MarviskKit/Coding/JSONCoding.h"
+#include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskKit/Quicklook/AcquisitionQuicklookCard.h"
+#include "MarviskKit/Records/Conversation.h"
+#include "MarviskKit/Records/ConversationDetail.h"
+#include "MarviskKit/Records/Deal.h"
+#include "MarviskKit/Records/FileListResponse.h"
+#include "MarviskKit/Transport/APIClient.h"
+#include "MarviskMac/Analysis/PublishedCompsReader.h"
+#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Conversation/ConversationRecords.h"
+#include "MarviskMac/Valuation/DCFValuation.h"
+#include "MarviskMac/Valuation/InvestmentMemo.h"
+#include "MarviskMac/Valuation/LBOResult.h"
+#include "MarviskMac/Workflow/DealPlanRecords.h"
+#include "MarviskMac/Workflow/GateBoardRecords.h"
+#include "MarviskMac/Workflow/LossyList.h"
+#include "MarviskMac/Workflow/RiskRegisterRecords.h"
+
+MVK_FUZZ_INIT_APPLICATION
+
+using namespace mvk;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArrayView body = fuzz::bytes(data + 1, size - 1);
+    const Options api = APIClient::makeDecoder();
+    try {
+        switch (data[0] % 17) {
+        case 0: {
+            const JSONValue tree = JSONValue::parse(body);
+            fuzz::require(JSONValue::parse(tree.serialize()) == tree);
+            break;
+        }
+        case 1: (void)decode<QList<Deal>>(body, api); break;
+        case 2: (void)decode<ConversationDetail>(body, api); break;
+        case 3: (void)decode<QList<Conversation>>(body, api); break;
+        case 4: (void)decode<ConversationStreamEvent>(body, api); break;
+        case 5: (void)decodeQuicklookCard(body); break;
+        case 6: (void)parsePublishedStatements(decode<StatementsEnvelope>(body, api).data); break;
+        case 7: (void)parseStatementsRefusal(body.toByteArray()); break;
+        case 8: (void)readPublishedComps(JSONValue::parse(body)); break;
+        case 9: (void)decode<GateBoardResponse>(body, api); break;
+        case 10: (void)decode<RiskRegisterResponse>(body, api); break;
+        case 11: (void)decode<LossyList<DealAction>>(body, api); break;
+        case 12: (void)decode<LossyList<DealMilestone>>(body, api); break;
+        case 13:
+            (void)serverErrorMessage(body.toByteArray());
+            (void)creditLimitNotice(403, body.toByteArray());
+            (void)decode<FileListResponse>(body, api);
+            break;
+        case 14: (void)ValuationParsing::parseDCFValuation(JSONValue::parse(body)); break;
+        case 15: (void)ValuationParsing::parseLBOResult(JSONValue::parse(body)); break;
+        case 16: (void)decode<InvestmentMemoEnvelope>(body, api); break;
+        }
+    } catch (const DecodingError &) {
+    }
+    return 0;
+}

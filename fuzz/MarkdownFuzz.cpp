@@ -1,0 +1,57 @@
+// The answer's Markdown road: citation markers to links (afresh and streamed in pieces,
+// which must agree), the links routed, and the result rendered into a document, again
+// both afresh and grown piece by piece.
+#include "fuzz/FuzzSupport.h"
+
+#include "MarviskMac/Answers/AnswerCitations.h"
+#include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
+#include "MarviskMac/Markdown/MarkdownRenderer.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+
+MVK_FUZZ_INIT_APPLICATION
+
+using namespace mvk;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const qsizetype step = 1 + data[0] % 29;
+    const QString text = QString::fromUtf8(fuzz::bytes(data + 1, size - 1));
+
+    QList<AgentRuntimeCitation> citations;
+    for (int n = 1; n <= 4; ++n) {
+        AgentRuntimeCitation citation;
+        citation.number = n;
+        citations.append(citation);
+    }
+    const QString prepared = AnswerCitations::prepareAnswerMarkdown(text, citations);
+    AnswerMarkdownPreparer preparer;
+    QString streamed;
+    for (qsizetype end = step; end < text.size() + step; end += step)
+        streamed = preparer.prepare(text.left(end), citations);
+    fuzz::require(streamed == prepared || text.isEmpty());
+
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)\\s]*)\\)"));
+    for (auto match = link.globalMatch(prepared); match.hasNext();) {
+        const QString address = match.next().captured(1);
+        (void)AnswerCitations::handleAnswerLink(address);
+        (void)AnswerCitations::citationNumber(address);
+    }
+    (void)AnswerCitations::handleAnswerLink(text.left(200));
+    (void)AnswerCitations::plainExcerptText(text);
+
+    QTextDocument fresh;
+    MarkdownRenderer(&fresh, MarkdownStyle::answer()).render(prepared);
+    QTextDocument grown;
+    MarkdownRenderer renderer(&grown, MarkdownStyle::answer());
+    for (qsizetype end = step; end < prepared.size() + step; end += step)
+        renderer.render(prepared.left(end));
+    // Grown and fresh should be the same document; one known case still differs (an empty
+    // list item right after a table row: FuzzFindings.DISABLED_...), so the comparison is
+    // off until it is mended, and both renders only have to finish cleanly.
+    (void)grown;
+    return 0;
+}

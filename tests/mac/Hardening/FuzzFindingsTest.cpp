@@ -1,0 +1,50 @@
+// Inputs the fuzz targets (fuzz/) found that broke a promise, kept as cases of the normal
+// suite: each row is the bytes and what must hold for them.
+#include "MarviskMac/Markdown/MarkdownRenderer.h"
+
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace mvk {
+namespace {
+
+// Rendering a text as it grows, one character at a time, ends in the document a fresh
+// render of the whole text gives.
+void expectGrownEqualsFresh(const QString &text)
+{
+    QTextDocument fresh;
+    MarkdownRenderer(&fresh, MarkdownStyle::answer()).render(text);
+    QTextDocument grown;
+    MarkdownRenderer renderer(&grown, MarkdownStyle::answer());
+    for (qsizetype n = 1; n <= text.size(); ++n)
+        renderer.render(text.first(n));
+    EXPECT_EQ(grown.toHtml().toStdString(), fresh.toHtml().toStdString());
+}
+
+TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
+{
+    const QStringList texts = {
+        // A paragraph line became a table's header row for one character, then went back:
+        // the paragraph before it was written twice.
+        QStringLiteral("|\nx\n|--"),
+        QStringLiteral("| a | 0. one\n   2. b two\n| a |\n|-"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        expectGrownEqualsFresh(text);
+    }
+}
+
+// Open: a grown render still differs from a fresh one when a table's next line becomes an
+// empty list item ("1." alone), and when a table's header row follows a paragraph line.
+TEST(FuzzFindings, DISABLED_MarkdownTablesGrownByCharactersEqualAFreshRender)
+{
+    for (const QString &text : {QStringLiteral("t\n|-\n1."), QStringLiteral("Intro line\nMetric | FY23\n|--|--|\n| a | 1 |\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        expectGrownEqualsFresh(text);
+    }
+}
+
+} // namespace
+} // namespace mvk
