@@ -141,10 +141,7 @@ QWidget *loadedContent(const PublishedComps &comps)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QLabel *disclaimer = wrappedLabel(kDisclaimer, ThemeFont::caption, ThemeColor::textMuted, content);
-    disclaimer->setObjectName(QStringLiteral("comps-disclaimer"));
-    disclaimer->setContentsMargins(0, 0, 0, 14);
-    layout->addWidget(disclaimer);
+    addPanelCaption(layout, kDisclaimer, QStringLiteral("comps-disclaimer"), 14, content);
     auto *peers = new ValuationSection(QStringLiteral("Comparable companies"), content);
     peers->setObjectName(QStringLiteral("comps-peers-section"));
     fillPeers(peers, comps.peers, comps.publication);

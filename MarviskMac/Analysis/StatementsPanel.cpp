@@ -41,17 +41,12 @@ void StatementsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
     using S = StatementsModel::State;
     const S state = m_model ? m_model->state() : S{};
     if (const PublishedStatements *snapshot = state.loaded()) {
-        QLabel *title = wrappedLabel(StatementsText::snapshotTitle(*snapshot), ThemeFont::caption, ThemeColor::textMuted, content);
-        title->setObjectName(QStringLiteral("statements-title"));
-        title->setContentsMargins(0, 0, 0, 8);
-        layout->addWidget(title);
-        QLabel *disclaimer = wrappedLabel(
-            QStringLiteral("Not an audit or attestation. These are the figures of the deal's published financial "
-                           "snapshot. A figure opens its record here, not a source document."),
-            ThemeFont::caption, ThemeColor::textMuted, content);
-        disclaimer->setObjectName(QStringLiteral("statements-disclaimer"));
-        disclaimer->setContentsMargins(0, 0, 0, 14);
-        layout->addWidget(disclaimer);
+        addPanelCaption(layout, StatementsText::snapshotTitle(*snapshot), QStringLiteral("statements-title"), 8,
+                        content);
+        addPanelCaption(layout,
+                        QStringLiteral("Not an audit or attestation. These are the figures of the deal's published "
+                                       "financial snapshot. A figure opens its record here, not a source document."),
+                        QStringLiteral("statements-disclaimer"), 14, content);
 
         const StatementKind selected = m_model->selectedKind();
         auto *picker = new QHBoxLayout;

@@ -80,12 +80,10 @@ void MemoPanel::buildContent(QWidget *content, QVBoxLayout *layout)
             layout->addWidget(new ValuationNote(QStringLiteral("This memo has no text."), content));
             break;
         }
-        QLabel *disclaimer = wrappedLabel(QStringLiteral("Not an audit or attestation. Sources are named in the text "
-                                                         "and do not open from here; check figures against them."),
-                                          ThemeFont::caption, ThemeColor::textMuted, content);
-        disclaimer->setObjectName(QStringLiteral("memo-disclaimer"));
-        disclaimer->setContentsMargins(0, 0, 0, 14);
-        layout->addWidget(disclaimer);
+        addPanelCaption(layout,
+                        QStringLiteral("Not an audit or attestation. Sources are named in the text and do not open "
+                                       "from here; check figures against them."),
+                        QStringLiteral("memo-disclaimer"), 14, content);
         for (const MemoText::OrderedSection &section : sections) {
             layout->addWidget(new MemoSectionView(section, *memo, content));
             layout->addSpacing(18);

@@ -1,6 +1,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace mvk {
 
@@ -80,6 +81,16 @@ QLabel *wrappedLabel(const QString &text, ThemeFont font, ThemeColor color, QWid
 {
     QLabel *label = themedLabel(text, font, color, parent);
     label->setWordWrap(true);
+    return label;
+}
+
+QLabel *addPanelCaption(QVBoxLayout *layout, const QString &text, const QString &name, int spaceBelow,
+                        QWidget *parent)
+{
+    QLabel *label = wrappedLabel(text, ThemeFont::caption, ThemeColor::textMuted, parent);
+    label->setObjectName(name);
+    label->setContentsMargins(0, 0, 0, spaceBelow);
+    layout->addWidget(label);
     return label;
 }
 

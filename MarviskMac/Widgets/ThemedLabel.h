@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QLabel>
 
+class QVBoxLayout;
+
 namespace mvk {
 
 // Draws the widget's text (and a label's selection-less text) in a theme shade, following
@@ -20,6 +22,10 @@ QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent = nul
 QLabel *themedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent = nullptr);
 // The same, wrapping onto as many lines as it needs.
 QLabel *wrappedLabel(const QString &text, ThemeFont font, ThemeColor color, QWidget *parent = nullptr);
+// A panel's title or disclaimer line: wrapped caption text in the muted shade, named
+// `name`, with `spaceBelow` points under it, added to `layout`.
+QLabel *addPanelCaption(QVBoxLayout *layout, const QString &text, const QString &name, int spaceBelow,
+                        QWidget *parent);
 // A caption: system font 12 in the secondary text shade.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
 // Fills the widget's rectangle as a rounded panel (radius 10) in a theme shade.
