@@ -1,6 +1,9 @@
 #include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace mvk {
 
@@ -21,31 +24,150 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-// End (exclusive) of the code span opened by the backtick run at `i`; when no closing run of
-// the same length follows, the negative of (end of the opening run + 1).
-qsizetype codeSpanEnd(QStringView s, qsizetype i, qsizetype &reach)
+// The scans of one block. Each answer depends only on the position asked about, so it is
+// kept: a block of many unclosed openers ("[[[[", runs of backticks of growing length) is
+// read about once instead of once per opener.
+class BlockScanner
 {
-    qsizetype n = 0;
-    while (i + n < s.size() && s[i + n] == u'`')
-        ++n;
-    touch(reach, i + n);
-    qsizetype j = i + n;
-    while (j < s.size()) {
-        if (s[j] != u'`') {
-            ++j;
-            continue;
+public:
+    explicit BlockScanner(QStringView s) : m_s(s) {}
+
+    QStringView text() const { return m_s; }
+
+    // End (exclusive) of the code span opened by the backtick run at `i`; when no closing
+    // run of the same length follows, the negative of (end of the opening run + 1).
+    qsizetype codeSpanEnd(qsizetype i, qsizetype &reach)
+    {
+        qsizetype n = 0;
+        while (i + n < m_s.size() && m_s[i + n] == u'`')
+            ++n;
+        touch(reach, i + n);
+        // The closing run is the first run of exactly n backticks after the opening one;
+        // reading up to it touched nothing further than its end.
+        const qsizetype start = closingRun(n, i + n);
+        if (start >= 0) {
+            touch(reach, start + n);
+            return start + n;
         }
-        qsizetype run = 0;
-        while (j + run < s.size() && s[j + run] == u'`')
-            ++run;
-        touch(reach, j + run);
-        if (run == n)
-            return j + run;
-        j += run;
+        touch(reach, m_s.size());
+        return -(i + n) - 1;
     }
-    touch(reach, s.size());
-    return -(i + n) - 1;
-}
+
+    // The closing character met at depth one of a bracketed run from the `open` at `i`
+    // (skipping escapes and code spans), or -1.
+    qsizetype matchingClose(qsizetype i, QChar open, QChar close, qsizetype &reach)
+    {
+        QHash<qsizetype, Match> &known = open == u'[' ? m_brackets : m_parens;
+        if (const auto it = known.constFind(i); it != known.cend()) {
+            reach = std::max(reach, it->reach);
+            return it->close;
+        }
+        // The openers not yet closed, each with how far reading its run went so far.
+        struct Open
+        {
+            qsizetype at;
+            qsizetype reach;
+        };
+        QList<Open> opens{{i, 0}};
+        auto note = [&](qsizetype r) { opens.back().reach = std::max(opens.back().reach, r); };
+        qsizetype j = i + 1;
+        while (j < m_s.size()) {
+            const QChar ch = m_s[j];
+            if (ch == u'\\') {
+                note(j + 2);
+                j += 2;
+            } else if (ch == u'`') {
+                qsizetype r = 0;
+                const qsizetype end = codeSpanEnd(j, r);
+                note(r);
+                j = end >= 0 ? end : -end - 1;
+            } else if (ch == open) {
+                if (const auto it = known.constFind(j); it != known.cend()) {
+                    // An opener inside that never closes leaves every one around it open.
+                    if (it->close < 0)
+                        break;
+                    note(it->reach);
+                    j = it->close + 1;
+                } else {
+                    opens.append({j, 0});
+                    ++j;
+                }
+            } else if (ch == close) {
+                const Open done{opens.last().at, std::max(opens.last().reach, j + 1)};
+                opens.removeLast();
+                known.insert(done.at, {j, done.reach});
+                if (opens.isEmpty()) {
+                    reach = std::max(reach, done.reach);
+                    return j;
+                }
+                note(done.reach);
+                ++j;
+            } else {
+                ++j;
+            }
+        }
+        for (const Open &o : opens)
+            known.insert(o.at, {-1, m_s.size() + 1});
+        touch(reach, m_s.size());
+        return -1;
+    }
+
+    // The first "]" at or after `from`, or -1.
+    qsizetype nextClosingBracket(qsizetype from)
+    {
+        if (m_closeFrom < 0 || from < m_closeFrom || (m_close >= 0 && from > m_close)) {
+            m_closeFrom = from;
+            m_close = m_s.indexOf(u']', from);
+        }
+        return m_close;
+    }
+
+private:
+    struct Match
+    {
+        qsizetype close;
+        qsizetype reach;
+    };
+
+    // Start of the first run of exactly `length` backticks starting at or after `from`
+    // (which is not inside a run), or -1. Runs are indexed once, as far as asked.
+    qsizetype closingRun(qsizetype length, qsizetype from)
+    {
+        if (m_runsFrom < 0 || from < m_runsFrom) {
+            m_runsFrom = from;
+            m_scanned = from;
+            m_runs.clear();
+        }
+        QList<qsizetype> &starts = m_runs[length];
+        const auto found = std::lower_bound(starts.cbegin(), starts.cend(), from);
+        if (found != starts.cend())
+            return *found;
+        while (m_scanned < m_s.size()) {
+            const qsizetype j = m_s.indexOf(u'`', m_scanned);
+            if (j < 0) {
+                m_scanned = m_s.size();
+                break;
+            }
+            qsizetype run = 0;
+            while (j + run < m_s.size() && m_s[j + run] == u'`')
+                ++run;
+            m_scanned = j + run;
+            m_runs[run].append(j);
+            if (run == length && j >= from)
+                return j;
+        }
+        return -1;
+    }
+
+    QStringView m_s;
+    QHash<qsizetype, Match> m_brackets;
+    QHash<qsizetype, Match> m_parens;
+    qsizetype m_closeFrom = -1;
+    qsizetype m_close = -1;
+    qsizetype m_runsFrom = -1;
+    qsizetype m_scanned = 0;
+    QHash<qsizetype, QList<qsizetype>> m_runs; // starts of the runs read, by length
+};
 
 // End (exclusive) of "<…>" starting at i, or -1.
 qsizetype angleSpanEnd(QStringView s, qsizetype i, qsizetype &reach)
@@ -63,57 +185,26 @@ qsizetype angleSpanEnd(QStringView s, qsizetype i, qsizetype &reach)
     return -1;
 }
 
-// The closing character met at depth one of a bracketed run from `i` (skipping escapes and
-// code spans), or -1.
-qsizetype matchingClose(QStringView s, qsizetype i, QChar open, QChar close, qsizetype &reach)
-{
-    int depth = 0;
-    qsizetype j = i;
-    while (j < s.size()) {
-        const QChar ch = s[j];
-        if (ch == u'\\') {
-            touch(reach, j + 1);
-            j += 2;
-            continue;
-        }
-        if (ch == u'`') {
-            const qsizetype end = codeSpanEnd(s, j, reach);
-            j = end >= 0 ? end : -end - 1;
-            continue;
-        }
-        if (ch == open) {
-            ++depth;
-        } else if (ch == close) {
-            if (depth == 1) {
-                touch(reach, j);
-                return j;
-            }
-            --depth;
-        }
-        ++j;
-    }
-    touch(reach, s.size());
-    return -1;
-}
-
 // End (exclusive) of an inline link "[text](destination)" at i, or -1.
-qsizetype inlineLinkEnd(QStringView s, qsizetype i, qsizetype &reach)
+qsizetype inlineLinkEnd(BlockScanner &scan, qsizetype i, qsizetype &reach)
 {
-    const qsizetype close = matchingClose(s, i, u'[', u']', reach);
+    const QStringView s = scan.text();
+    const qsizetype close = scan.matchingClose(i, u'[', u']', reach);
     if (close < 0)
         return -1;
     touch(reach, close + 1);
     if (close + 1 >= s.size() || s[close + 1] != u'(')
         return -1;
-    const qsizetype paren = matchingClose(s, close + 1, u'(', u')', reach);
+    const qsizetype paren = scan.matchingClose(close + 1, u'(', u')', reach);
     return paren < 0 ? -1 : paren + 1;
 }
 
 // The replacement of a citation marker at i, and the index after its "]".
-std::optional<std::pair<QString, qsizetype>> linkCitationMarkers(QStringView s, qsizetype i,
+std::optional<std::pair<QString, qsizetype>> linkCitationMarkers(BlockScanner &scan, qsizetype i,
                                                                  const QSet<qint64> &linkable, qsizetype &reach)
 {
-    const qsizetype close = s.indexOf(u']', i + 1);
+    const QStringView s = scan.text();
+    const qsizetype close = scan.nextClosingBracket(i + 1);
     if (close < 0) {
         touch(reach, s.size());
         return std::nullopt;
@@ -161,6 +252,7 @@ void rewriteInline(QStringView s, qsizetype i, QString &out, const QSet<qint64> 
                    qsizetype &checkpoint, qsizetype &checkpointOut)
 {
     checkpoint = -1;
+    BlockScanner scan(s);
     auto decided = [&](qsizetype at, qsizetype reach, qsizetype outBefore) {
         if (checkpoint < 0 && reach > limit) {
             checkpoint = at;
@@ -178,7 +270,7 @@ void rewriteInline(QStringView s, qsizetype i, QString &out, const QSet<qint64> 
             decided(i, reach, before);
             i += n;
         } else if (ch == u'`') {
-            qsizetype end = codeSpanEnd(s, i, reach);
+            qsizetype end = scan.codeSpanEnd(i, reach);
             if (end < 0)
                 end = -end - 1;
             out.append(s.sliced(i, end - i));
@@ -191,11 +283,11 @@ void rewriteInline(QStringView s, qsizetype i, QString &out, const QSet<qint64> 
             decided(i, reach, before);
             i = next;
         } else if (ch == u'[') {
-            if (auto marker = linkCitationMarkers(s, i, linkable, reach)) {
+            if (auto marker = linkCitationMarkers(scan, i, linkable, reach)) {
                 out.append(marker->first);
                 decided(i, reach, before);
                 i = marker->second;
-            } else if (const qsizetype end = inlineLinkEnd(s, i, reach); end > 0) {
+            } else if (const qsizetype end = inlineLinkEnd(scan, i, reach); end > 0) {
                 out.append(s.sliced(i, end - i));
                 decided(i, reach, before);
                 i = end;
