@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace mvk {
 
@@ -74,7 +75,25 @@ public:
     int position() const { return m_cursor.position(); }
     bool atEmptyBlock() const { return m_atEmpty; }
 
-    void topLevel(cmark_node *node) { block(node); }
+    // Walks the block's tree with cmark's iterator rather than by recursion: a stack frame
+    // per level of nesting would let deep input (thousands of "> ") overflow the stack.
+    void topLevel(cmark_node *node)
+    {
+        cmark_iter *iter = cmark_iter_new(node);
+        for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+            cmark_node *current = cmark_iter_get_node(iter);
+            if (event == CMARK_EVENT_EXIT) {
+                leaveContainer(current);
+            } else if (!enterContainer(current)) {
+                // Written whole: its children are not walked.
+                cmark_iter_reset(iter, current, CMARK_EVENT_EXIT);
+            } else {
+                continue;
+            }
+            blockDone(current);
+        }
+        cmark_iter_free(iter);
+    }
 
 private:
     static qreal points(qreal designSize) { return designSize * 72.0 / 96.0; }
@@ -129,18 +148,30 @@ private:
         m_cursor.setBlockFormat(f);
     }
 
-    void block(cmark_node *node)
+    // A list being written.
+    struct ListFrame
+    {
+        QTextListFormat format;
+        bool tight;
+        bool wasTight;
+        int start;  // its first number (1 for bullets)
+        int number; // the current item's
+    };
+
+    // Writes `node` on entering it; false when it was written whole, true for a container
+    // whose children come next.
+    bool enterContainer(cmark_node *node)
     {
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_PARAGRAPH:
             paragraph(node);
-            return;
+            return false;
         case CMARK_NODE_HEADING:
             heading(node);
-            return;
+            return false;
         case CMARK_NODE_CODE_BLOCK:
             codeBlock(literal(node));
-            return;
+            return false;
         case CMARK_NODE_HTML_BLOCK: {
             QString text = literal(node);
             if (text.endsWith(u'\n'))
@@ -149,7 +180,7 @@ private:
             bf.setBottomMargin(m_inTightList ? 0 : 10);
             beginBlock(bf, baseFormat());
             m_cursor.insertText(text.replace(u'\n', QChar::LineSeparator), baseFormat());
-            return;
+            return false;
         }
         case CMARK_NODE_THEMATIC_BREAK: {
             QTextBlockFormat bf = blockFormat();
@@ -158,29 +189,63 @@ private:
             bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                            QTextLength(QTextLength::PercentageLength, 100));
             beginBlock(bf, baseFormat());
-            return;
+            return false;
         }
-        case CMARK_NODE_BLOCK_QUOTE: {
+        case CMARK_NODE_BLOCK_QUOTE:
             ++m_quoteDepth;
-            for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c))
-                block(c);
-            --m_quoteDepth;
-            setLastBottomMargin(10);
-            return;
-        }
+            return true;
         case CMARK_NODE_LIST:
-            list(node);
-            return;
+            enterList(node);
+            return true;
+        case CMARK_NODE_ITEM:
+            enterItem(node);
+            return true;
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+        case CMARK_NODE_CODE:
+        case CMARK_NODE_HTML_INLINE:
+            return false;
         default:
             break;
         }
         if (isType(node, "table")) {
             table(node);
-            return;
+            return false;
         }
         // Anything else: its children as blocks.
-        for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c))
-            block(c);
+        return true;
+    }
+
+    void leaveContainer(cmark_node *node)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_BLOCK_QUOTE:
+            --m_quoteDepth;
+            setLastBottomMargin(10);
+            return;
+        case CMARK_NODE_LIST:
+            leaveList();
+            return;
+        case CMARK_NODE_ITEM:
+            m_itemFirstBlock = false;
+            m_taskState = 0;
+            ++m_listFrames.back().number;
+            return;
+        default:
+            return;
+        }
+    }
+
+    void blockDone(cmark_node *node)
+    {
+        cmark_node *parent = cmark_node_parent(node);
+        if (parent && cmark_node_get_type(parent) == CMARK_NODE_ITEM) {
+            // Only the item's first block carries the marker.
+            m_pendingList = nullptr;
+            m_newListFormat.reset();
+            m_numberText.clear();
+        }
     }
 
     void paragraph(cmark_node *node)
@@ -277,11 +342,9 @@ private:
         m_itemFirstBlock = false;
     }
 
-    void list(cmark_node *node)
+    void enterList(cmark_node *node)
     {
         const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
-        const bool tight = cmark_node_get_list_tight(node);
-        const bool wasTight = m_inTightList;
         ++m_listIndent;
         m_lists.append(nullptr);
         QTextListFormat lf;
@@ -298,37 +361,34 @@ private:
         // This Qt cannot start a list's numbering elsewhere than 1: such a list writes its
         // numbers as text.
         const int start = ordered ? cmark_node_get_list_start(node) : 1;
-        int number = start;
-        for (cmark_node *item = cmark_node_first_child(node); item; item = cmark_node_next(item), ++number) {
-            m_inTightList = tight;
-            if (start != 1)
-                m_numberText = QString::number(number) + lf.numberSuffix() + QLatin1Char(' ');
-            else if (m_lists.back())
-                m_pendingList = m_lists.back();
-            else
-                m_newListFormat = lf;
-            m_itemFirstBlock = true;
-            if (isType(item, "tasklist"))
-                m_taskState = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 1 : -1;
-            const bool empty = cmark_node_first_child(item) == nullptr;
-            if (empty) {
-                QTextBlockFormat bf = blockFormat();
-                bf.setTopMargin(em(0.25));
-                beginBlock(bf, baseFormat());
-            }
-            for (cmark_node *c = cmark_node_first_child(item); c; c = cmark_node_next(c)) {
-                block(c);
-                // Only the item's first block carries the marker.
-                m_pendingList = nullptr;
-                m_newListFormat.reset();
-                m_numberText.clear();
-            }
-            m_itemFirstBlock = false;
-            m_taskState = 0;
+        m_listFrames.append({lf, bool(cmark_node_get_list_tight(node)), m_inTightList, start, start});
+    }
+
+    void enterItem(cmark_node *item)
+    {
+        const ListFrame &frame = m_listFrames.back();
+        m_inTightList = frame.tight;
+        if (frame.start != 1)
+            m_numberText = QString::number(frame.number) + frame.format.numberSuffix() + QLatin1Char(' ');
+        else if (m_lists.back())
+            m_pendingList = m_lists.back();
+        else
+            m_newListFormat = frame.format;
+        m_itemFirstBlock = true;
+        if (isType(item, "tasklist"))
+            m_taskState = cmark_gfm_extensions_get_tasklist_item_checked(item) ? 1 : -1;
+        if (cmark_node_first_child(item) == nullptr) {
+            QTextBlockFormat bf = blockFormat();
+            bf.setTopMargin(em(0.25));
+            beginBlock(bf, baseFormat());
         }
+    }
+
+    void leaveList()
+    {
         m_lists.removeLast();
         --m_listIndent;
-        m_inTightList = wasTight;
+        m_inTightList = m_listFrames.takeLast().wasTight;
         if (m_listIndent == 0)
             setLastBottomMargin(10);
     }
@@ -430,23 +490,45 @@ private:
         }
     }
 
+    // The inlines under `parent`, each container's format derived from the one around it.
+    // Walked with cmark's iterator and a stack of formats: emphasis or links nested
+    // thousands deep must not take a stack frame each.
     void inlines(cmark_node *parent, const QTextCharFormat &format)
     {
-        for (cmark_node *node = cmark_node_first_child(parent); node; node = cmark_node_next(node))
-            inlineNode(node, format);
+        QList<QTextCharFormat> formats{format};
+        cmark_iter *iter = cmark_iter_new(parent);
+        cmark_iter_next(iter); // entering `parent`
+        for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+            cmark_node *node = cmark_iter_get_node(iter);
+            if (event == CMARK_EVENT_EXIT) {
+                if (node == parent)
+                    break;
+                formats.removeLast();
+                continue;
+            }
+            if (cmark_node_get_type(node) == CMARK_NODE_IMAGE) {
+                // Never loaded, and an inline one shows nothing.
+                cmark_iter_reset(iter, node, CMARK_EVENT_EXIT);
+                continue;
+            }
+            if (std::optional<QTextCharFormat> inner = inlineNode(node, formats.last()))
+                formats.append(std::move(*inner));
+        }
+        cmark_iter_free(iter);
     }
 
-    void inlineNode(cmark_node *node, const QTextCharFormat &format)
+    // Writes a leaf inline; for a container, returns the format of its children.
+    std::optional<QTextCharFormat> inlineNode(cmark_node *node, const QTextCharFormat &format)
     {
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_TEXT:
         case CMARK_NODE_HTML_INLINE:
             m_cursor.insertText(literal(node), format);
-            return;
+            return std::nullopt;
         case CMARK_NODE_SOFTBREAK:
         case CMARK_NODE_LINEBREAK:
             m_cursor.insertText(QString(QChar::LineSeparator), format);
-            return;
+            return std::nullopt;
         case CMARK_NODE_CODE: {
             QTextCharFormat f = format;
             f.setFontFamilies({m_style.monoFamily});
@@ -454,19 +536,21 @@ private:
             f.setFontPointSize(format.fontPointSize() * 0.88);
             f.setBackground(m_style.surfaceLight);
             m_cursor.insertText(literal(node), f);
-            return;
+            return std::nullopt;
         }
+        case CMARK_NODE_HTML_BLOCK:
+        case CMARK_NODE_THEMATIC_BREAK:
+        case CMARK_NODE_CODE_BLOCK:
+            return std::nullopt; // leaves the iterator does not leave again; none occur here
         case CMARK_NODE_EMPH: {
             QTextCharFormat f = format;
             f.setFontItalic(true);
-            inlines(node, f);
-            return;
+            return f;
         }
         case CMARK_NODE_STRONG: {
             QTextCharFormat f = format;
             f.setFontWeight(QFont::DemiBold);
-            inlines(node, f);
-            return;
+            return f;
         }
         case CMARK_NODE_LINK: {
             QTextCharFormat f = format;
@@ -474,21 +558,17 @@ private:
             const char *url = cmark_node_get_url(node);
             f.setAnchorHref(url ? QString::fromUtf8(url) : QString());
             f.setForeground(m_style.link);
-            inlines(node, f);
-            return;
+            return f;
         }
-        case CMARK_NODE_IMAGE:
-            return; // never loaded, and an inline one shows nothing
         default:
             break;
         }
         if (isType(node, "strikethrough")) {
             QTextCharFormat f = format;
             f.setFontStrikeOut(true);
-            inlines(node, f);
-            return;
+            return f;
         }
-        inlines(node, format);
+        return format;
     }
 
     QTextCursor m_cursor;
@@ -501,6 +581,7 @@ private:
     bool m_itemFirstBlock = false;
     int m_taskState = 0; // 1 checked, -1 unchecked, 0 none
     QList<QTextList *> m_lists;
+    QList<ListFrame> m_listFrames;
     QTextList *m_pendingList = nullptr;
     QString m_numberText;
     std::optional<QTextListFormat> m_newListFormat;
