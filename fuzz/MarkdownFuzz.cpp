@@ -49,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MarkdownRenderer renderer(&grown, MarkdownStyle::answer());
     for (qsizetype end = step; end < prepared.size() + step; end += step)
         renderer.render(prepared.left(end));
-    // Grown and fresh should be the same document; one known case still differs (an empty
-    // list item right after a table row: FuzzFindings.DISABLED_...), so the comparison is
-    // off until it is mended, and both renders only have to finish cleanly.
-    (void)grown;
+    fuzz::require(grown.toHtml() == fresh.toHtml());
     return 0;
 }

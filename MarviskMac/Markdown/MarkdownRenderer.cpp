@@ -52,6 +52,27 @@ bool isType(cmark_node *node, const char *name)
     return std::strcmp(cmark_node_get_type_string(node), name) == 0;
 }
 
+// The line a top-level block starts on. A table whose header row was the last line of a
+// paragraph reports the paragraph's first line, and the paragraph left of it line 0: the
+// table really starts two lines above its first body row (or on the line above its
+// delimiter row, its last, when it has none), and the paragraph where the table says.
+int blockStartLine(cmark_node *node)
+{
+    const int reported = cmark_node_get_start_line(node);
+    if (isType(node, "table")) {
+        cmark_node *header = cmark_node_first_child(node);
+        cmark_node *body = header ? cmark_node_next(header) : nullptr;
+        const int headerLine = body ? cmark_node_get_start_line(body) - 2 : cmark_node_get_end_line(node) - 1;
+        return std::max(reported, headerLine);
+    }
+    if (reported < 1) {
+        cmark_node *next = cmark_node_next(node);
+        if (next && isType(next, "table"))
+            return cmark_node_get_start_line(next);
+    }
+    return reported;
+}
+
 QString literal(cmark_node *node)
 {
     const char *text = cmark_node_get_literal(node);
@@ -121,6 +142,7 @@ private:
 
     void beginBlock(const QTextBlockFormat &bf, const QTextCharFormat &cf)
     {
+        ++m_written;
         if (m_atEmpty) {
             m_cursor.setBlockFormat(bf);
             m_cursor.setBlockCharFormat(cf);
@@ -140,9 +162,13 @@ private:
         }
     }
 
-    // Gives the last written block a bottom margin (a container's own spacing).
-    void setLastBottomMargin(qreal margin)
+    // Gives the last written block a bottom margin (a container's own spacing), unless the
+    // container wrote none: the block before it belongs to another block, which rendered
+    // on its own would not have the margin.
+    void setLastBottomMargin(qreal margin, qsizetype writtenBefore)
     {
+        if (m_written == writtenBefore)
+            return;
         QTextBlockFormat f = m_cursor.blockFormat();
         f.setBottomMargin(margin);
         m_cursor.setBlockFormat(f);
@@ -156,6 +182,7 @@ private:
         bool wasTight;
         int start;  // its first number (1 for bullets)
         int number; // the current item's
+        qsizetype written; // blocks written before it
     };
 
     // Writes `node` on entering it; false when it was written whole, true for a container
@@ -193,6 +220,7 @@ private:
         }
         case CMARK_NODE_BLOCK_QUOTE:
             ++m_quoteDepth;
+            m_quoteWritten.append(m_written);
             return true;
         case CMARK_NODE_LIST:
             enterList(node);
@@ -222,7 +250,7 @@ private:
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_BLOCK_QUOTE:
             --m_quoteDepth;
-            setLastBottomMargin(10);
+            setLastBottomMargin(10, m_quoteWritten.takeLast());
             return;
         case CMARK_NODE_LIST:
             leaveList();
@@ -322,6 +350,7 @@ private:
         ff.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         ff.setProperty(MarkdownRenderer::kCodeBlockProperty, true);
         QTextFrame *frame = m_cursor.insertFrame(ff);
+        ++m_written;
         QTextBlockFormat bf;
         bf.setLineHeight(em(0.2), QTextBlockFormat::LineDistanceHeight);
         bf.setNonBreakableLines(true);
@@ -361,7 +390,7 @@ private:
         // This Qt cannot start a list's numbering elsewhere than 1: such a list writes its
         // numbers as text.
         const int start = ordered ? cmark_node_get_list_start(node) : 1;
-        m_listFrames.append({lf, bool(cmark_node_get_list_tight(node)), m_inTightList, start, start});
+        m_listFrames.append({lf, bool(cmark_node_get_list_tight(node)), m_inTightList, start, start, m_written});
     }
 
     void enterItem(cmark_node *item)
@@ -388,9 +417,11 @@ private:
     {
         m_lists.removeLast();
         --m_listIndent;
-        m_inTightList = m_listFrames.takeLast().wasTight;
+        m_inTightList = m_listFrames.last().wasTight;
+        const qsizetype writtenBefore = m_listFrames.last().written;
+        m_listFrames.removeLast();
         if (m_listIndent == 0)
-            setLastBottomMargin(10);
+            setLastBottomMargin(10, writtenBefore);
     }
 
     void table(cmark_node *node)
@@ -410,6 +441,7 @@ private:
         tf.setLeftMargin(m_quoteDepth * 13.0);
         tf.setHeaderRowCount(1);
         QTextTable *t = m_cursor.insertTable(rows, columns, tf);
+        ++m_written;
         writeRows(t, node, 0);
         m_cursor.setPosition(t->lastPosition() + 1);
         m_atEmpty = true;
@@ -444,6 +476,8 @@ public:
         }
         if (rows > t->rows())
             t->appendRows(rows - t->rows());
+        else if (rows < t->rows())
+            t->removeRows(rows, t->rows() - rows); // a last line that left the table
         writeRows(t, node, firstRow);
     }
 
@@ -582,6 +616,8 @@ private:
     int m_taskState = 0; // 1 checked, -1 unchecked, 0 none
     QList<QTextList *> m_lists;
     QList<ListFrame> m_listFrames;
+    QList<qsizetype> m_quoteWritten; // per open quote, the blocks written before it
+    qsizetype m_written = 0;         // blocks, code frames and tables written
     QTextList *m_pendingList = nullptr;
     QString m_numberText;
     std::optional<QTextListFormat> m_newListFormat;
@@ -676,10 +712,12 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
             lineStarts.append(i + 1);
     QList<qsizetype> starts;
     QList<cmark_node *> nodes;
+    int previousLine = 1;
     for (cmark_node *node = root ? cmark_node_first_child(root.get()) : nullptr; node; node = cmark_node_next(node)) {
-        const int line = std::max(1, cmark_node_get_start_line(node));
+        const int line = std::max(previousLine, blockStartLine(node));
         starts.append(offset + lineStarts.value(line - 1, tail.size()));
         nodes.append(node);
+        previousLine = line;
     }
 
     // Re-parsed blocks whose source is what it was render as they did: they stay.

@@ -29,6 +29,9 @@ TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
         // the paragraph before it was written twice.
         QStringLiteral("|\nx\n|--"),
         QStringLiteral("| a | 0. one\n   2. b two\n| a |\n|-"),
+        // An empty block quote gave the heading before it the quote's bottom margin, which
+        // the heading kept once the quote had text.
+        QStringLiteral("#\n> a"),
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
@@ -36,9 +39,10 @@ TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
     }
 }
 
-// Open: a grown render still differs from a fresh one when a table's next line becomes an
-// empty list item ("1." alone), and when a table's header row follows a paragraph line.
-TEST(FuzzFindings, DISABLED_MarkdownTablesGrownByCharactersEqualAFreshRender)
+// A table's last row that turns into the next block ("1" becoming the empty list item "1.")
+// leaves the table; a table whose header row was a paragraph's last line starts at that
+// line, not at the paragraph's first.
+TEST(FuzzFindings, MarkdownTablesGrownByCharactersEqualAFreshRender)
 {
     for (const QString &text : {QStringLiteral("t\n|-\n1."), QStringLiteral("Intro line\nMetric | FY23\n|--|--|\n| a | 1 |\n")}) {
         SCOPED_TRACE(text.toStdString());

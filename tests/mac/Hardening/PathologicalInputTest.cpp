@@ -126,11 +126,9 @@ TEST(PathologicalInputTest, EachShapeFinishesInTimeLinearInItsSize)
     });
 }
 
-// Open: these grow faster than their size on the answer path (measured ×10 input: nested
-// block quotes ×36, nested emphasis ×113, nested brackets ×96, 100,000 unclosed brackets
-// 6.4 s); the rest of the list was not reached in time. Nested lists overflow the stack
-// under AddressSanitizer (see below).
-TEST(PathologicalInputTest, DISABLED_InlineShapesFinishInTimeLinearInTheirSize)
+// The answer path end to end, citation markers linked, then rendered: the preparer reads each
+// block's brackets and backtick runs once, however many openers stay unclosed.
+TEST(PathologicalInputTest, InlineShapesFinishInTimeLinearInTheirSize)
 {
     expectLinear({
         {"nested lists", [](int n) {
@@ -179,10 +177,10 @@ TEST(PathologicalInputTest, LimitsHoldAtTheirEdges)
     EXPECT_THROW((void)JSONValue::parse(QByteArray(limit + 1, '[') + QByteArray(limit + 1, ']')), DecodingError);
 }
 
-// Ten thousand levels of every nesting Markdown has: no stack overflow, text kept.
-// Open: the renderer's block writer recurses once per level, which overflows the stack
-// under AddressSanitizer's larger frames.
-TEST(PathologicalInputTest, DISABLED_TenThousandLevelsRenderWithoutOverflow)
+// Ten thousand levels of every nesting Markdown has: no stack overflow (the renderer walks
+// blocks and inlines without recursion; this holds under AddressSanitizer's larger frames
+// too), text kept.
+TEST(PathologicalInputTest, TenThousandLevelsRenderWithoutOverflow)
 {
     const int depth = 10000;
     for (const QString &text : {repeated(QStringLiteral("> "), depth, QStringLiteral("end")),
