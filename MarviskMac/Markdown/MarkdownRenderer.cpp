@@ -73,6 +73,60 @@ int blockStartLine(cmark_node *node)
     return reported;
 }
 
+// The start of the first line from `from` (a line start) that may define a link reference:
+// after any quote and list markers it opens a "[" whose paragraph holds a "]:" further on.
+// A superset of cmark's definitions (an escaped "\\[" never counts); -1 when none.
+qsizetype firstLinkDefinitionLine(QStringView s, qsizetype from)
+{
+    // The next "]:" and the next blank line, each found once for all the lines that ask.
+    qsizetype colon = -2;
+    qsizetype blank = -2;
+    auto next = [s](qsizetype &found, QStringView what, qsizetype at) {
+        if (found == -2 || (found >= 0 && found < at))
+            found = s.indexOf(what, at);
+        return found;
+    };
+    for (qsizetype line = from; line < s.size();) {
+        qsizetype end = s.indexOf(u'\n', line);
+        if (end < 0)
+            end = s.size();
+        qsizetype i = line;
+        for (;;) {
+            while (i < end && (s[i] == u' ' || s[i] == u'\t'))
+                ++i;
+            if (i >= end)
+                break;
+            if (s[i] == u'>') {
+                ++i;
+                continue;
+            }
+            qsizetype marker = 0;
+            if (s[i] == u'-' || s[i] == u'*' || s[i] == u'+') {
+                marker = 1;
+            } else {
+                while (i + marker < end && marker < 10 && s[i + marker].isDigit())
+                    ++marker;
+                marker = marker > 0 && i + marker < end && (s[i + marker] == u'.' || s[i + marker] == u')') ? marker + 1 : 0;
+            }
+            if (marker > 0 && (i + marker == end || s[i + marker] == u' ' || s[i + marker] == u'\t')) {
+                i += marker;
+                continue;
+            }
+            break;
+        }
+        if (i < end && s[i] == u'[') {
+            const qsizetype c = next(colon, u"]:", i);
+            if (c >= 0) {
+                const qsizetype b = next(blank, u"\n\n", i);
+                if (b < 0 || c < b)
+                    return line;
+            }
+        }
+        line = end + 1;
+    }
+    return -1;
+}
+
 QString literal(cmark_node *node)
 {
     const char *text = cmark_node_get_literal(node);
@@ -688,7 +742,15 @@ void MarkdownRenderer::render(const QString &markdown, qsizetype unchanged)
             const QString previous = m_source.sliced(offset);
             m_source.truncate(offset);
             m_source.append(QStringView(text).sliced(offset));
-            renderFrom(int(restart), previous);
+            if (!mayDefineLinks(offset)) {
+                renderFrom(int(restart), previous);
+                return;
+            }
+            // A link reference definition changes the links of blocks before it, and the
+            // tail parsed alone would miss one before it: such a text renders whole.
+            m_starts.clear();
+            m_document->clear();
+            renderFrom(0, QString());
             return;
         }
     }
@@ -696,7 +758,18 @@ void MarkdownRenderer::render(const QString &markdown, qsizetype unchanged)
     m_document->clear();
     // A copy of its own, not one shared with the caller's text, which grows in place.
     m_source = QString(text.constData(), text.size());
+    m_definitionLine = -1;
+    (void)mayDefineLinks(0);
     renderFrom(0, QString());
+}
+
+bool MarkdownRenderer::mayDefineLinks(qsizetype from)
+{
+    // One found in the unchanged text before `from` still stands.
+    if (m_definitionLine >= 0 && m_definitionLine < from)
+        return true;
+    m_definitionLine = firstLinkDefinitionLine(m_source, from);
+    return m_definitionLine >= 0;
 }
 
 void MarkdownRenderer::renderFrom(int first, const QString &previous)

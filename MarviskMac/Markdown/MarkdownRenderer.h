@@ -6,7 +6,9 @@
 //
 // Rendering again after the text grew keeps the top-level blocks that can no longer
 // change and re-parses only from the start of the last one, so a streamed answer costs
-// about its own length; the document always equals a fresh render of the same text.
+// about its own length; the document always equals a fresh render of the same text. A
+// text that may define a link reference ("[x]: …") renders whole every time: a definition
+// changes the links of blocks before it.
 #include "MarviskMac/Markdown/MarkdownStyle.h"
 
 #include <QList>
@@ -52,12 +54,16 @@ private:
     // `previous` is the text the blocks from `first` were written from (from the first one's
     // start on).
     void renderFrom(int first, const QString &previous);
+    // Whether m_source may define a link reference, scanning it from `from` (a line start;
+    // the text before it is unchanged since the last call).
+    bool mayDefineLinks(qsizetype from);
 
     QTextDocument *m_document;
     MarkdownStyle m_style;
     QString m_source;
     QList<Start> m_starts;
     int m_keptLast = 0;
+    qsizetype m_definitionLine = -1; // the first line of m_source that may define a link, or -1
     bool m_lastHadReturn = false; // the last input held a "\r" (m_source differs from it)
 };
 

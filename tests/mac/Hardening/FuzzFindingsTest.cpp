@@ -32,6 +32,10 @@ TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
         // An empty block quote gave the heading before it the quote's bottom margin, which
         // the heading kept once the quote had text.
         QStringLiteral("#\n> a"),
+        // A link reference defined after a block that uses it (here inside a quote, or
+        // after a finished paragraph) makes that block's text a link.
+        QStringLiteral("[x]\n>[x]:t"),
+        QStringLiteral("[y]\n\nfoo\n\n[y]: t\n\nbar [y]"),
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
