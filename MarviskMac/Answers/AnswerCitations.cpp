@@ -222,9 +222,15 @@ QStringList sourceDetailParts(const std::optional<QString> &pageLabel, const std
 
 namespace {
 
+// The text under `node`, walked with cmark's iterator: emphasis nested thousands deep must
+// not take a stack frame per level.
 void collectText(cmark_node *node, QByteArray &out)
 {
-    for (cmark_node *child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
+    cmark_iter *iter = cmark_iter_new(node);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        cmark_node *child = cmark_iter_get_node(iter);
         switch (cmark_node_get_type(child)) {
         case CMARK_NODE_TEXT:
         case CMARK_NODE_CODE:
@@ -236,9 +242,10 @@ void collectText(cmark_node *node, QByteArray &out)
             out.append('\n');
             break;
         default:
-            collectText(child, out);
+            break;
         }
     }
+    cmark_iter_free(iter);
 }
 
 // One line read as inline Markdown: a no-break space in front keeps every block

@@ -177,8 +177,8 @@ TEST(PathologicalInputTest, LimitsHoldAtTheirEdges)
     EXPECT_THROW((void)JSONValue::parse(QByteArray(limit + 1, '[') + QByteArray(limit + 1, ']')), DecodingError);
 }
 
-// Ten thousand levels of every nesting Markdown has: no stack overflow (the renderer walks
-// blocks and inlines without recursion; this holds under AddressSanitizer's larger frames
+// Ten thousand levels of every nesting Markdown has: no stack overflow (the renderer and the
+// excerpt reader walk without recursion; this holds under AddressSanitizer's larger frames
 // too), text kept.
 TEST(PathologicalInputTest, TenThousandLevelsRenderWithoutOverflow)
 {
@@ -193,6 +193,8 @@ TEST(PathologicalInputTest, TenThousandLevelsRenderWithoutOverflow)
         citation.number = 1;
         MarkdownRenderer(&document, MarkdownStyle::answer()).render(AnswerCitations::prepareAnswerMarkdown(text, {citation}));
         EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("end")));
+        // A cited passage is read as inline Markdown too.
+        EXPECT_TRUE(AnswerCitations::plainExcerptText(text).contains(QStringLiteral("end")));
     }
 }
 
