@@ -47,6 +47,63 @@ NodePtr parse(const QByteArray &utf8)
     return NodePtr(cmark_parser_finish(p.parser), &cmark_node_free);
 }
 
+// cmark-gfm 0.29.0.gfm.6 takes time quadratic in two shapes: image openers ("![") still
+// open while links close after them (each link walks back over every one), and table rows
+// of many cells (each cell is appended by walking the row's list). The text it reads is
+// bounded so that neither can run away, in ways no real answer meets: past a text's first
+// kMaxImageOpeners image openers, and past a line's first kMaxPipesPerLine pipes, each
+// further "[" of an image opener or "|" is escaped, so it shows as the character itself.
+constexpr qsizetype kMaxImageOpeners = 100;
+constexpr qsizetype kMaxPipesPerLine = 200;
+
+// The image openers ("![" with the "!" unescaped) in `s`, which starts a line.
+qsizetype imageOpeners(QStringView s)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] == u'\\')
+            ++i;
+        else if (s[i] == u'!' && s[i + 1] == u'[')
+            ++count;
+    }
+    return count;
+}
+
+// `tail` (starting a line, after `imagesBefore` image openers) as cmark reads it, in UTF-8.
+QByteArray parserInput(QStringView tail, qsizetype imagesBefore)
+{
+    QString bounded;
+    qsizetype copied = 0;
+    qsizetype images = imagesBefore;
+    qsizetype pipes = 0;
+    auto escapeAt = [&](qsizetype at) {
+        bounded.append(tail.sliced(copied, at - copied));
+        bounded.append(u'\\');
+        copied = at;
+    };
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        const QChar ch = tail[i];
+        if (ch == u'\\') {
+            ++i;
+            if (i < tail.size() && tail[i] == u'\n')
+                pipes = 0;
+        } else if (ch == u'\n') {
+            pipes = 0;
+        } else if (ch == u'|') {
+            if (++pipes > kMaxPipesPerLine)
+                escapeAt(i);
+        } else if (ch == u'!' && i + 1 < tail.size() && tail[i + 1] == u'[') {
+            ++i;
+            if (++images > kMaxImageOpeners)
+                escapeAt(i);
+        }
+    }
+    if (copied == 0)
+        return tail.toUtf8();
+    bounded.append(tail.sliced(copied));
+    return bounded.toUtf8();
+}
+
 bool isType(cmark_node *node, const char *name)
 {
     return std::strcmp(cmark_node_get_type_string(node), name) == 0;
@@ -138,7 +195,8 @@ class Writer
 {
 public:
     Writer(QTextDocument *document, const MarkdownStyle &style, bool atEmptyBlock)
-        : m_cursor(document), m_style(style), m_atEmpty(atEmptyBlock)
+        : m_cursor(document), m_style(style), m_atEmpty(atEmptyBlock),
+          m_frames(document->rootFrame()->childFrames().size())
     {
         m_cursor.movePosition(QTextCursor::End);
         m_body.setFontFamilies({style.family});
@@ -395,6 +453,10 @@ private:
     {
         if (text.endsWith(u'\n'))
             text.chop(1);
+        if (m_frames >= kMaxFrames) {
+            plainCodeBlock(text);
+            return;
+        }
         QTextFrameFormat ff;
         ff.setPadding(11);
         ff.setBackground(m_style.surfaceLight);
@@ -405,6 +467,7 @@ private:
         ff.setProperty(MarkdownRenderer::kCodeBlockProperty, true);
         QTextFrame *frame = m_cursor.insertFrame(ff);
         ++m_written;
+        ++m_frames;
         QTextBlockFormat bf;
         bf.setLineHeight(em(0.2), QTextBlockFormat::LineDistanceHeight);
         bf.setNonBreakableLines(true);
@@ -422,6 +485,35 @@ private:
         }
         m_cursor.setPosition(frame->lastPosition() + 1);
         m_atEmpty = true;
+        m_itemFirstBlock = false;
+    }
+
+    // Qt finds a new frame's place among the document's frames one by one, so thousands of
+    // code blocks would cost the square of their number: past kMaxFrames frames a code
+    // block is written as blocks with the code's background, without a frame.
+    void plainCodeBlock(const QString &text)
+    {
+        QTextBlockFormat bf;
+        bf.setLineHeight(em(0.2), QTextBlockFormat::LineDistanceHeight);
+        bf.setNonBreakableLines(true);
+        bf.setBackground(m_style.surfaceLight);
+        bf.setLeftMargin(m_quoteDepth * 13.0);
+        bf.setProperty(MarkdownRenderer::kCodeBlockProperty, true);
+        QTextCharFormat cf = baseFormat();
+        cf.setFontFamilies({m_style.monoFamily});
+        cf.setFontFixedPitch(true);
+        cf.setFontPointSize(points(em(0.84)));
+        // Like a frame, the code carries no list marker.
+        m_pendingList = nullptr;
+        m_newListFormat.reset();
+        m_numberText.clear();
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i + 1 == lines.size())
+                bf.setBottomMargin(10);
+            beginBlock(bf, cf);
+            m_cursor.insertText(lines[i], cf);
+        }
         m_itemFirstBlock = false;
     }
 
@@ -496,6 +588,7 @@ private:
         tf.setHeaderRowCount(1);
         QTextTable *t = m_cursor.insertTable(rows, columns, tf);
         ++m_written;
+        ++m_frames;
         writeRows(t, node, 0);
         m_cursor.setPosition(t->lastPosition() + 1);
         m_atEmpty = true;
@@ -672,6 +765,8 @@ private:
     QList<ListFrame> m_listFrames;
     QList<qsizetype> m_quoteWritten; // per open quote, the blocks written before it
     qsizetype m_written = 0;         // blocks, code frames and tables written
+    qsizetype m_frames;              // the document's top frames (code blocks, tables)
+    static constexpr qsizetype kMaxFrames = 200;
     QTextList *m_pendingList = nullptr;
     QString m_numberText;
     std::optional<QTextListFormat> m_newListFormat;
@@ -776,8 +871,15 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
 {
     const qsizetype offset = first < m_starts.size() ? m_starts[first].sourceOffset : 0;
     const QStringView tail = QStringView(m_source).sliced(offset);
-    const QByteArray utf8 = tail.toUtf8();
-    NodePtr root = parse(utf8);
+    // The image openers before the tail: counted on from the last render's offset while
+    // the text before it is unchanged.
+    if (m_imagesCountedTo > offset) {
+        m_imagesCountedTo = 0;
+        m_imagesBefore = 0;
+    }
+    m_imagesBefore += imageOpeners(QStringView(m_source).sliced(m_imagesCountedTo, offset - m_imagesCountedTo));
+    m_imagesCountedTo = offset;
+    NodePtr root = parse(parserInput(tail, m_imagesBefore));
     // Line starts of the tail, for mapping a block's first line to its source offset.
     QList<qsizetype> lineStarts{0};
     for (qsizetype i = 0; i < tail.size(); ++i)

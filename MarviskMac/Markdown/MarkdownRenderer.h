@@ -63,6 +63,8 @@ private:
     QString m_source;
     QList<Start> m_starts;
     int m_keptLast = 0;
+    qsizetype m_imagesCountedTo = 0; // image openers in m_source before this offset:
+    qsizetype m_imagesBefore = 0;    // (what cmark reads is bounded by their number)
     qsizetype m_definitionLine = -1; // the first line of m_source that may define a link, or -1
     bool m_lastHadReturn = false; // the last input held a "\r" (m_source differs from it)
 };
