@@ -98,7 +98,7 @@ QByteArray parserInput(QStringView tail, qsizetype imagesBefore)
                 escapeAt(i);
         }
     }
-    if (copied == 0)
+    if (bounded.isEmpty()) // nothing escaped
         return tail.toUtf8();
     bounded.append(tail.sliced(copied));
     return bounded.toUtf8();
@@ -132,7 +132,7 @@ int blockStartLine(cmark_node *node)
 
 // The start of the first line from `from` (a line start) that may define a link reference:
 // after any quote and list markers it opens a "[" whose paragraph holds a "]:" further on.
-// A superset of cmark's definitions (an escaped "\\[" never counts); -1 when none.
+// A superset of cmark's definitions (an escaped "\[" never counts); -1 when none.
 qsizetype firstLinkDefinitionLine(QStringView s, qsizetype from)
 {
     // The next "]:" and the next blank line, each found once for all the lines that ask.
