@@ -24,10 +24,10 @@ if [ "$sanitize" = 1 ]; then
   flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
   # Without -Werror: GCC's flow warnings (maybe-uninitialized) misfire on sanitized code;
   # the default build keeps the tree warning-free.
-  # Line tables only (-g1) and shared libraries: enough for the reports' stack traces, and
-  # the tree takes a few GB instead of tens.
+  # Line tables only (-g1): enough for the reports' stack traces, and with the shared
+  # libraries (the default) the tree takes a few GB instead of tens.
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVISK_WERROR=OFF \
-    -DMARVISK_BUILD_BENCH=OFF -DMARVISK_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DMARVISK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   # A sanitizer finding fails its test. Leak checking is off: Qt's network stack leaves
   # objects of its own at process exit, reported only now and then.
