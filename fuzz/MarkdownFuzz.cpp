@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <algorithm>
+
 MVK_FUZZ_INIT_APPLICATION
 
 using namespace mvk;
@@ -18,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const qsizetype step = 1 + data[0] % 29;
+    // A view renders at most once a frame, re-rendering the open block each time: a long text
+    // grows here in at most about 256 steps, not one per few characters.
+    const qsizetype step = std::max<qsizetype>(1 + data[0] % 29, qsizetype(size / 256) + 1);
     const QString text = QString::fromUtf8(fuzz::bytes(data + 1, size - 1));
 
     QList<AgentRuntimeCitation> citations;
