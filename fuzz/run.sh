@@ -4,8 +4,9 @@
 # go to a scratch corpus, never into the tree. A crash, leak, hang (over 2 s), sanitizer
 # report or broken invariant fails the run; its input is kept in fuzz-findings/<Name>/.
 #
-#   fuzz/run.sh                 30 seconds each (CI)
+#   fuzz/run.sh                 every target, 30 seconds each (CI)
 #   SECONDS_EACH=600 fuzz/run.sh   the ten-minute runs
+#   fuzz/run.sh JSON SSE        only the targets named
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -37,7 +38,7 @@ run_one() {
 export -f run_one
 export BUILD_DIR seconds scratch
 
-mapfile -t names < <(ls fuzz/corpus)
+if [ $# -gt 0 ]; then names=("$@"); else mapfile -t names < <(ls fuzz/corpus); fi
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 status=$?
 rmdir fuzz-findings 2>/dev/null || true

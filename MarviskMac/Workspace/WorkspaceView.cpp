@@ -127,7 +127,12 @@ WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, Ope
     relayout();
 }
 
-WorkspaceView::~WorkspaceView() = default;
+WorkspaceView::~WorkspaceView()
+{
+    // An open file dialog goes while this view is still whole: left to QWidget's clean-up of
+    // children, its destroyed handler would write to the members of a view already gone.
+    delete m_fileDialog;
+}
 
 void WorkspaceView::setColumnPanelFactory(PanelFactory factory)
 {
@@ -419,7 +424,6 @@ void WorkspaceView::followFileImporter()
     m_fileDialog = new QFileDialog(this, QStringLiteral("Add Documents"));
     m_fileDialog->setFileMode(QFileDialog::ExistingFiles);
     m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<QFileDialog> dialog = m_fileDialog;
     // filesSelected, not urlsSelected: Qt 6.4's own (non-native) dialog never emits the
     // latter when it is accepted.
     connect(m_fileDialog, &QFileDialog::filesSelected, this, [this](const QStringList &paths) {
