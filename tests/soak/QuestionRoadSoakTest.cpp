@@ -54,25 +54,6 @@ Fault faultOf(int question)
     return Fault::none;
 }
 
-QString eventLine(const QJsonObject &event)
-{
-    return "data: " + QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)) + "\n\n";
-}
-
-// A stream that connects, starts the answer and then loses its connection.
-ScriptedResponse droppedStream()
-{
-    ScriptedResponse r;
-    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-    const QString lines = ": stream open\n\n" + eventLine({{"type", "CONNECTED"}}) + eventLine({{"type", "THINKING"}}) +
-                          eventLine({{"type", "TEXT_DELTA"}, {"text", "Diligence-adjusted EBITDA "}});
-    r.body = lines.toUtf8();
-    // A declared length the body never reaches: the cut is a transport failure, not an end.
-    r.contentLength = 1 << 20;
-    r.dropConnection = true;
-    return r;
-}
-
 struct Usage
 {
     qint64 residentKiB = 0;
@@ -132,7 +113,7 @@ struct QuestionRoad : test::ShellFixture
         if (armed == Fault::droppedStream && r.method == "GET" && path.startsWith("/api/sse/conversation/")) {
             armed = Fault::none;
             ++met[Fault::droppedStream];
-            server.enqueue("GET", path, droppedStream());
+            server.enqueue("GET", path, test::cutStream());
         } else if (armed == Fault::busy && r.method == "POST" && path.endsWith("/message/sync")) {
             // In front of the workspace: the question never reaches it.
             armed = Fault::none;
@@ -204,9 +185,6 @@ TEST(QuestionRoadSoak, FiveHundredQuestionsWithFaultsLeaveNoGrowthAndNothingBehi
     int answeredOnRetry = 0;
     int sessionsExpired = 0;
     QMap<QString, int> failures; // failure text shown -> questions
-    // Questions other than the 503s that offered Try again: a stream cut at the moment the
-    // submit goes out can take the submit with it, which recovery then reports.
-    QStringList retriedOthers;
     QStringList problems;
     const auto problem = [&](int question, const QString &what) {
         problems.append(QStringLiteral("question %1 (fault %2): %3").arg(question).arg(int(faultOf(question))).arg(what));
@@ -269,8 +247,9 @@ TEST(QuestionRoadSoak, FiveHundredQuestionsWithFaultsLeaveNoGrowthAndNothingBehi
         if (!answered(model, text) && model.followUpAction() == ConversationModel::FollowUpAction::retry) {
             // "Try again", as the user would.
             retried = true;
+            // Only a question the workspace never saw asks for it.
             if (fault != Fault::busy)
-                retriedOthers.append(QStringLiteral("%1 (%2)").arg(question).arg(model.errorMessage().value_or(QString())));
+                problem(question, QStringLiteral("offered Try again: ") + model.errorMessage().value_or(QString()));
             test::run(model.retryTurn());
             if (model.isSending())
                 problem(question, QStringLiteral("left sending after Try again"));
@@ -302,8 +281,6 @@ TEST(QuestionRoadSoak, FiveHundredQuestionsWithFaultsLeaveNoGrowthAndNothingBehi
               << faults[Fault::busy] << ", expired tokens " << faults[Fault::expiredToken] << ", none "
               << faults[Fault::none] << "\n[soak] answered " << answeredAtOnce << " at once, " << answeredOnRetry
               << " after Try again; sessions expired " << sessionsExpired << "\n";
-    if (!retriedOthers.isEmpty())
-        std::cout << "[soak] Try again beside the 503s: " << retriedOthers.join("; ").toStdString() << "\n";
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         std::cout << "[soak] failed " << it.value() << "x: " << it.key().toStdString() << "\n";
     std::cout << "[soak] after question " << kBaselineQuestion << ": " << baseline.residentKiB << " KiB resident, "

@@ -39,6 +39,22 @@ inline ConversationModel::Timing manualConversationTiming(const ManualMonotonicC
     return t;
 }
 
+// An event stream that connects, starts the answer and then loses its connection: the
+// declared length is never reached, so the cut is a transport failure, not an end.
+inline standin::ScriptedResponse cutStream()
+{
+    const auto line = [](const QJsonObject &event) {
+        return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
+    };
+    standin::ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    r.body = ": stream open\n\n" + line({{"type", "CONNECTED"}}) + line({{"type", "THINKING"}}) +
+             line({{"type", "TEXT_DELTA"}, {"text", "Diligence-adjusted EBITDA "}});
+    r.contentLength = 1 << 20;
+    r.dropConnection = true;
+    return r;
+}
+
 struct ConversationFixture : ShellFixture
 {
     std::unique_ptr<AuthModel> auth;
