@@ -292,13 +292,10 @@ TEST(QuestionRoadSoak, FiveHundredQuestionsWithFaultsLeaveNoGrowthAndNothingBehi
     EXPECT_EQ(sessionsExpired, faults[Fault::expiredToken]);
     EXPECT_EQ(road.met[Fault::droppedStream], faults[Fault::droppedStream]);
     EXPECT_EQ(road.met[Fault::busy], faults[Fault::busy]);
-    EXPECT_EQ(answeredAtOnce + answeredOnRetry + sessionsExpired + [&] {
-                  int n = 0;
-                  for (int v : failures)
-                      n += v;
-                  return n;
-              }(),
-              kQuestions);
+    int failedShown = 0;
+    for (int n : failures)
+        failedShown += n;
+    EXPECT_EQ(answeredAtOnce + answeredOnRetry + sessionsExpired + failedShown, kQuestions);
     ASSERT_TRUE(road.model);
     EXPECT_FALSE(road.model->isSending());
     EXPECT_FALSE(road.model->isRecovering());
