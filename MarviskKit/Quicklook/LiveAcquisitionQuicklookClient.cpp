@@ -1,25 +1,16 @@
 #include "MarviskKit/Quicklook/LiveAcquisitionQuicklookClient.h"
 
-#include <QException>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcorofuture.h>
+#include "MarviskKit/Async/RunOnWorker.h"
 
 namespace mvk {
 
 namespace {
 
-// The token, asked for on a worker thread. QtConcurrent carries an exception that is no
-// QException as QUnhandledException: the caller gets the provider's own error back.
+// The token, asked for on a worker thread; a failure there is the provider's own error.
 QCoro::Task<QString> obtainToken(LiveAcquisitionQuicklookClient::TokenProvider provider)
 {
-    QFuture<QString> future = QtConcurrent::run(std::move(provider));
-    try {
-        co_return co_await future;
-    } catch (const QUnhandledException &wrapped) {
-        if (wrapped.exception())
-            std::rethrow_exception(wrapped.exception());
-        throw;
-    }
+    QCoro::Task<QString> asking = runOnWorker(std::move(provider));
+    co_return co_await asking;
 }
 
 // Every operation: the token, then the request `build` makes with it, then perform. It runs

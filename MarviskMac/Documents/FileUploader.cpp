@@ -1,5 +1,6 @@
 #include "MarviskMac/Documents/FileUploader.h"
 
+#include "MarviskKit/Async/RunOnWorker.h"
 #include "MarviskKit/Files/FileError.h"
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Transport/APIClient.h"
@@ -13,33 +14,13 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QUuid>
-#include <QtConcurrent>
-#include <qcorofuture.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
 namespace mvk {
 
 namespace {
-
-struct Preparation
-{
-    std::optional<MultipartUploadBody::Prepared> prepared;
-    std::exception_ptr failure;
-};
-
-Preparation prepareInBackground(QUrl file, QString dealId, QString boundary)
-{
-    Preparation result;
-    try {
-        result.prepared = MultipartUploadBody::prepareUploadBody(file, dealId, boundary, FileUploader::bodyDirectory());
-    } catch (...) {
-        result.failure = std::current_exception();
-    }
-    return result;
-}
 
 // Deletes the body file when the upload is over, however it ends.
 struct BodyFile
@@ -86,11 +67,12 @@ QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId,
 
     cancel.throwIfCancelled();
     const QString boundary = QStringLiteral("Boundary-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QFuture<Preparation> preparing = QtConcurrent::run(&prepareInBackground, file, dealId, boundary);
-    Preparation preparation = co_await preparing;
-    if (preparation.failure)
-        std::rethrow_exception(preparation.failure);
-    BodyFile body{preparation.prepared->bodyFilePath};
+    auto prepare = [file, dealId, boundary] {
+        return MultipartUploadBody::prepareUploadBody(file, dealId, boundary, FileUploader::bodyDirectory());
+    };
+    QCoro::Task<MultipartUploadBody::Prepared> preparing = runOnWorker(std::move(prepare));
+    const MultipartUploadBody::Prepared prepared = co_await preparing;
+    BodyFile body{prepared.bodyFilePath};
     cancel.throwIfCancelled();
 
     // The endpoint encodes the id as one path segment and refuses "", "." and "..".
@@ -102,7 +84,7 @@ QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId,
     request.setTransferTimeout(int(transferTimeout.count()));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setRawHeader("Content-Type", preparation.prepared->contentType.toUtf8());
+    request.setRawHeader("Content-Type", prepared.contentType.toUtf8());
 
     if (!net)
         throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));

@@ -1,6 +1,7 @@
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Async/RunOnWorker.h"
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 #include "MarviskMac/LocalUnderwriting/Case/DecisionArchive.h"
 #include "MarviskMac/LocalUnderwriting/Case/FileHandle.h"
@@ -9,8 +10,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcorofuture.h>
 
 #include <variant>
 
@@ -45,7 +44,7 @@ PEQoEDemoModel::OpenedRoom PEQoEDemoModel::openDataRoomFolder(const QUrl &url)
 
 PEQoEDemoModel::ReadOutcome PEQoEDemoModel::readInBackground(QUrl url)
 {
-    // Exceptions do not cross a QFuture unless they are QExceptions: carry the text instead.
+    // A failure becomes its text here, on the worker: the model shows it as it is.
     try {
         return openDataRoomFolder(url);
     } catch (const std::exception &error) {
@@ -61,9 +60,9 @@ QCoro::Task<void> PEQoEDemoModel::openUnderwritingURL(QUrl url)
     setErrorMessage(std::nullopt);
 
     QPointer<PEQoEDemoModel> self(this);
-    // The future is made in its own statement: a lambda temporary inside the co_await
+    // The task is made in its own statement: a lambda temporary inside the co_await
     // expression is destroyed twice by GCC 12.
-    QFuture<ReadOutcome> reading = QtConcurrent::run(&PEQoEDemoModel::readInBackground, url);
+    QCoro::Task<ReadOutcome> reading = runOnWorker([url] { return readInBackground(url); });
     const ReadOutcome outcome = co_await reading;
     if (!self)
         co_return;

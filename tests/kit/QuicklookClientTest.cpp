@@ -44,7 +44,21 @@ protected:
         });
     }
 
+    // The provider's state is shared with the worker threads: read and written under the lock.
+    void setFailing(bool value)
+    {
+        QMutexLocker lock(&mutex);
+        failing = value;
+    }
+    QList<QThread *> threadsAsked()
+    {
+        QMutexLocker lock(&mutex);
+        return providerThreads;
+    }
+
     QString token;
+
+private:
     bool failing = false;
     QMutex mutex;
     QList<QThread *> providerThreads;
@@ -102,21 +116,22 @@ TEST_F(QuicklookClientTest, CreateFetchAndPromoteSendTheirRequestsAndReadTheAnsw
     EXPECT_TRUE(requests[0].body.startsWith(R"({"question":"Can I buy it?","listing_text":"xxx)"));
 
     // One call per operation, never on the main thread.
-    ASSERT_EQ(providerThreads.size(), 4);
-    for (QThread *thread : std::as_const(providerThreads))
+    const QList<QThread *> threads = threadsAsked();
+    ASSERT_EQ(threads.size(), 4);
+    for (QThread *thread : threads)
         EXPECT_NE(thread, QThread::currentThread());
 }
 
 TEST_F(QuicklookClientTest, TokenFailureIsTheCallersErrorAndSendsNothing)
 {
-    failing = true;
+    setFailing(true);
     const LiveAcquisitionQuicklookClient quicklooks = client();
     test::failureOf<NoSession>(quicklooks.create(AcquisitionQuicklookRequest{}));
     test::failureOf<NoSession>(quicklooks.fetch(QStringLiteral("ql-sample-1")));
     test::failureOf<NoSession>(quicklooks.promote(QStringLiteral("ql-sample-1")));
     // The provider comes before the address: an unusable id still reports the token's failure.
     test::failureOf<NoSession>(quicklooks.fetch(QString()));
-    EXPECT_EQ(providerThreads.size(), 4);
+    EXPECT_EQ(threadsAsked().size(), 4);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// Runs blocking work (a file read, an upload body, a token from a blocking source) on Qt's
+// global thread pool and resumes the awaiting coroutine on its own thread with the work's
+// value, or with its exception rethrown as thrown (no QUnhandledException around it).
+//
+// The value and the exception travel in a state of their own: the worker publishes them with
+// a release store, the awaiting side reads them after an acquire load and moves them out, so
+// they are only ever read and destroyed on the awaiting thread. A QFuture's own result store
+// is ordered by Qt's internal reference count alone (invisible to ThreadSanitizer, since Qt
+// is not built with it) and may destroy the value on the worker after the caller copied it.
+//
+// `work` is moved to the worker and destroyed there: it must own what it captures (values,
+// never references or pointers into the caller's objects).
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcorofuture.h>
+#include <qcorotask.h>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace mvk {
+
+namespace detail {
+
+template <class R>
+struct WorkerOutcome
+{
+    std::optional<R> value;
+    std::exception_ptr failure;
+    std::atomic<bool> published{false};
+};
+
+} // namespace detail
+
+template <class Work>
+QCoro::Task<std::invoke_result_t<Work &>> runOnWorker(Work work)
+{
+    using R = std::invoke_result_t<Work &>;
+    static_assert(!std::is_void_v<R> && !std::is_reference_v<R>, "the work returns a value");
+
+    auto outcome = std::make_shared<detail::WorkerOutcome<R>>();
+    auto job = [outcome, work = std::move(work)]() mutable {
+        try {
+            outcome->value.emplace(work());
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+        outcome->published.store(true, std::memory_order_release);
+    };
+    // Built as a named local: GCC 12 destroys a lambda temporary inside co_await twice.
+    QFuture<void> running = QtConcurrent::run(std::move(job));
+    co_await running;
+
+    [[maybe_unused]] const bool published = outcome->published.load(std::memory_order_acquire);
+    Q_ASSERT(published); // the future finishes only after the job returned
+    if (std::exception_ptr failure = std::exchange(outcome->failure, nullptr))
+        std::rethrow_exception(failure);
+    R value = std::move(*outcome->value);
+    outcome->value.reset();
+    co_return value;
+}
+
+} // namespace mvk
