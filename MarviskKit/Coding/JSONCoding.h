@@ -31,6 +31,7 @@
 #include "MarviskKit/Coding/JSONEncoder.h"
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskKit/Coding/KeyConversion.h"
+#include "MarviskKit/Coding/Utf8Text.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -267,7 +268,7 @@ template <typename T> struct JSONCoder<QMap<QString, T>>
         JSONReader::Key key;
         for (bool first = true; r.nextMember(first); first = false) {
             r.readKey(key);
-            QString name = QString::fromUtf8(key.utf8);
+            QString name = utf8Text(key.utf8);
             try {
                 out.insert(name, decodeNext<T>(d));
             } catch (DecodingError &e) {

@@ -1,6 +1,7 @@
 #include "MarviskKit/Coding/JSONReader.h"
 
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskKit/Coding/Utf8Text.h"
 
 #include <QHash>
 
@@ -336,7 +337,7 @@ QString JSONReader::readString()
     if (!s.escapes) {
         if (s.ascii)
             return QString::fromLatin1(s.begin, n);
-        return QString::fromUtf8(s.begin, n); // already validated: nothing gets replaced
+        return utf8Text(QByteArrayView(s.begin, n)); // already validated: nothing gets replaced
     }
     QString out;
     out.reserve(n);
@@ -485,7 +486,7 @@ JSONValue JSONReader::readValue()
         for (bool first = true; nextMember(first); first = false) {
             readKey(key);
             QString name = key.ascii ? QString::fromLatin1(key.utf8.data(), key.utf8.size())
-                                     : QString::fromUtf8(key.utf8);
+                                     : utf8Text(key.utf8);
             JSONValue value = readValue();
             qsizetype existing = -1;
             if (members.size() < 16) {

@@ -1,4 +1,5 @@
 #include "MarviskKit/Coding/KeyConversion.h"
+#include "MarviskKit/Coding/Utf8Text.h"
 
 namespace mvk {
 
@@ -126,14 +127,14 @@ void convertFromSnakeCase(QByteArrayView utf8Key, std::string &out)
         fromSnake<AsciiTraits>(utf8Key, sink);
         return;
     }
-    const QByteArray converted = convertFromSnakeCase(QString::fromUtf8(utf8Key)).toUtf8();
+    const QByteArray converted = convertFromSnakeCase(utf8Text(utf8Key)).toUtf8();
     out.assign(converted.constData(), size_t(converted.size()));
 }
 
 QByteArray convertToSnakeCase(QByteArrayView utf8Key)
 {
     if (!isAscii(utf8Key))
-        return convertToSnakeCase(QString::fromUtf8(utf8Key)).toUtf8();
+        return convertToSnakeCase(utf8Text(utf8Key)).toUtf8();
     QByteArray out;
     out.reserve(utf8Key.size() + 4);
     toSnake<AsciiTraits>(utf8Key, out);

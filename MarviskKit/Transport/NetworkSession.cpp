@@ -54,6 +54,12 @@ NetworkSession *noCacheSession()
     return session;
 }
 
+NetworkSession *streamSession()
+{
+    static NetworkSession *session = new NetworkSession(QCoreApplication::instance());
+    return session;
+}
+
 void clearURLCache()
 {
     NetworkSession *session = noCacheSession();

@@ -25,6 +25,12 @@ protected:
 // The shared session of the process (main thread), created on first use.
 NetworkSession *noCacheSession();
 
+// The event streams' session (main thread), created on first use, with the same rules. Streams
+// keep a connection pool of their own: when a stream's connection is cut, Qt 6.4 can fail a
+// request of the same pool that is just going out (RemoteHostClosedError, never sent), which
+// would leave a submit's outcome open for no reason.
+NetworkSession *streamSession();
+
 // Drops every cached response of the shared session (it keeps none: it has no cache). Requests
 // in flight and open connections are left alone; cancelling a session's work is its owners' job.
 void clearURLCache();

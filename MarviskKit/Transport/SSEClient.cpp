@@ -10,7 +10,7 @@
 
 namespace mvk {
 
-SSEClient::SSEClient(QNetworkAccessManager *session) : m_session(session ? session : noCacheSession()) {}
+SSEClient::SSEClient(QNetworkAccessManager *session) : m_session(session ? session : streamSession()) {}
 
 std::unique_ptr<SSEStream> SSEClient::stream(const HTTPRequest &request, CancellationToken cancel) const
 {

@@ -88,7 +88,7 @@ private:
 class SSEClient
 {
 public:
-    // `session`: the shared session when none is given.
+    // `session`: the event streams' own session (streamSession) when none is given.
     explicit SSEClient(QNetworkAccessManager *session = nullptr);
 
     // Sends `request` unchanged and returns its stream at once.

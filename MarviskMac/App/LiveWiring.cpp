@@ -39,7 +39,7 @@ std::unique_ptr<MacAppModel> makeLive(const MacAppEnvironment &environment, cons
     auto auth = std::make_shared<AuthService>(
         api, std::make_shared<KeychainManager>(keychainService, environment.keychainAccount()),
         std::make_shared<KeychainVoiceTurnRecoveryStore>(environment.voiceTurnKeychainService()));
-    auto sse = std::make_shared<SSEClient>(noCacheSession());
+    auto sse = std::make_shared<SSEClient>(streamSession());
     auto app = std::make_unique<MacAppModel>(environment, std::move(api), std::move(auth), std::move(sse),
                                              makeDefaults(environment),
                                              [](const QUrl &url) { return QDesktopServices::openUrl(url); });

@@ -38,7 +38,8 @@ namespace mvk {
 // - approvals, risks, gates, plan, memo, statements, comps, scenarios: deal id, API
 //   client, auth;
 // - dcf, lbo: the valuation loader for its kind with its run parser.
-void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader)
+void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader> uploader,
+                                   ConversationTiming conversationTiming)
 {
     // Not per deal, but built for every root model at the same moment: the one cited-page
     // model (live service, session expiry, the desktop opener, this run's export root).
@@ -47,8 +48,10 @@ void registerStandardPerDealModels(MacAppModel &app, std::optional<FileUploader>
     // One pending-turn store per root model: its environment's server name, its defaults.
     auto pendingTurns = std::make_shared<PendingTurnStore>(app.environment().rawValue(), app.defaults());
     app.setTurnRecords(pendingTurns);
-    app.setPerDealFactory(PerDealRow::conversations, [pendingTurns](MacAppModel &a, const QString &id) {
-        auto *model = new ConversationModel(id, a.apiClient(), a.sseClient(), a.auth(), pendingTurns.get());
+    app.setPerDealFactory(PerDealRow::conversations, [pendingTurns, conversationTiming](MacAppModel &a,
+                                                                                       const QString &id) {
+        auto *model =
+            new ConversationModel(id, a.apiClient(), a.sseClient(), a.auth(), pendingTurns.get(), conversationTiming);
         QPointer<MacAppModel> root(&a);
         QPointer<ConversationModel> conversation(model);
         model->setOnTurnSettled([root, conversation, id] {

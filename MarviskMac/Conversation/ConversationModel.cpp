@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kSubmitTimeout = std::chrono::milliseconds(320'000);
 constexpr double kEarlierTurnLimit = 4200; // seconds
 
 QCoro::Task<void> noWork()
@@ -643,7 +642,7 @@ QCoro::Task<void> ConversationModel::sendTurn(QString text, QString clientTurnId
         payload.clientTurnId = clientTurnId;
         payload.webToolsEnabled = m_webChoice;
         RequestOptions options;
-        options.timeout = kSubmitTimeout;
+        options.timeout = m_timing.submitTimeout;
         answer = co_await api->send<AgentRuntimeSyncResponse>(endpoint, HTTPMethod::post, payload, token, options,
                                                               cancel);
     } catch (...) {

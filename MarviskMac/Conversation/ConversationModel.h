@@ -55,6 +55,8 @@ struct ConversationTiming
     double recoveryWindow = 1200; // seconds
     std::chrono::milliseconds connectWait{5000};
     std::chrono::milliseconds connectCheck{50};
+    // The submit's transfer time-out: how long a POST that never answers may hang.
+    std::chrono::milliseconds submitTimeout{320'000};
     Clock clock = systemClock(); // wall time: ages from a turn's startedAt
     MonotonicClock monotonicClock = systemMonotonicClock();
     SleepFunction sleep = systemSleep(); // pauses on the monotonic clock

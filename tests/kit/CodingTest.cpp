@@ -269,6 +269,26 @@ TEST(JSONValue, TopLevelScalarsAndStrictParsing)
     }
 }
 
+// A byte-order mark opens a document and is skipped; opening a string or a member name it
+// is a character of its own, written raw or escaped (found by fuzzing: a tree written and
+// read back lost it).
+TEST(JSONValue, AByteOrderMarkInsideTheDocumentIsKept)
+{
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(JSONValue::parse("\xEF\xBB\xBF\"a\"").toString(), "a");
+    for (const char *text : {"\"\xEF\xBB\xBF\xEF\xBB\xBF" "a\"", "\"\\ufeff\xEF\xBB\xBF" "a\""}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(decode<QString>(text), mark + mark + u'a');
+    }
+    const JSONValue object = JSONValue::parse("{\"\xEF\xBB\xBF" "k\xC3\xA9\":1}");
+    EXPECT_NE(object.find(mark + QString::fromUtf8("k\xC3\xA9")), nullptr);
+    const auto map = decode<QMap<QString, int>>("{\"\xEF\xBB\xBF" "k\":1}");
+    EXPECT_EQ(map.firstKey(), mark + u'k');
+
+    const JSONValue tree = JSONValue::parse(R"({"a":[1,-0.5e3,true,null,"\ufeff\u00e9\ud83d\ude00l"],"trueb":{}})");
+    EXPECT_EQ(JSONValue::parse(tree.serialize()), tree);
+}
+
 TEST(JSONValue, StructuralEqualityAndKeysAsSent)
 {
     EXPECT_EQ(JSONValue::parse(R"({"a":1,"b":[true,null]})"), JSONValue::parse(R"({"b":[true,null],"a":1.0})"));

@@ -11,6 +11,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 namespace mvk::standin {
 namespace {
 
@@ -226,6 +228,12 @@ const SampleWorkspace &StandinServer::workspace() const
 int StandinServer::openConnections() const
 {
     return int(m_connections.size());
+}
+
+int StandinServer::busyConnections() const
+{
+    return int(std::count_if(m_connections.begin(), m_connections.end(),
+                             [](const std::shared_ptr<Connection> &c) { return c->busy || !c->buffer.isEmpty(); }));
 }
 
 // ---- connections ----

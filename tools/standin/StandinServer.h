@@ -101,8 +101,10 @@ public:
     void recordUpload(RecordedUpload upload);
     int nextUploadNumber();
 
-    // Connections currently open (HTTP only).
+    // Connections currently open (HTTP only), and those of them with a request not yet
+    // answered in full.
     int openConnections() const;
+    int busyConnections() const;
 
 Q_SIGNALS:
     // Emitted before the answer is chosen, so a handler may still script it.

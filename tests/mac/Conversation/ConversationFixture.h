@@ -20,6 +20,41 @@ inline const QString kDeal = QStringLiteral("d-northwind");
 // The deal's newest active sample conversation, which a restore picks.
 inline const QString kSession = QStringLiteral("s-northwind-001");
 
+// The wall time of a manual monotonic clock that started at `wallStart`.
+inline QDateTime manualWallTime(const MonotonicClock &monotonic, const QDateTime &wallStart)
+{
+    return wallStart.addMSecs(
+        std::chrono::duration_cast<std::chrono::milliseconds>(monotonic() - MonotonicTime{}).count());
+}
+
+// A conversation model's time on `monotonic`: its pauses move the clock, and the wall clock
+// moves with it, so connect waits and recovery windows pass at once.
+inline ConversationModel::Timing manualConversationTiming(const ManualMonotonicClock &monotonic,
+                                                          const QDateTime &wallStart)
+{
+    ConversationModel::Timing t;
+    t.clock = [clock = monotonic.clock(), wallStart] { return manualWallTime(clock, wallStart); };
+    t.monotonicClock = monotonic.clock();
+    t.sleep = monotonic.sleep();
+    return t;
+}
+
+// An event stream that connects, starts the answer and then loses its connection: the
+// declared length is never reached, so the cut is a transport failure, not an end.
+inline standin::ScriptedResponse cutStream()
+{
+    const auto line = [](const QJsonObject &event) {
+        return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
+    };
+    standin::ScriptedResponse r;
+    r.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+    r.body = ": stream open\n\n" + line({{"type", "CONNECTED"}}) + line({{"type", "THINKING"}}) +
+             line({{"type", "TEXT_DELTA"}, {"text", "Diligence-adjusted EBITDA "}});
+    r.contentLength = 1 << 20;
+    r.dropConnection = true;
+    return r;
+}
+
 struct ConversationFixture : ShellFixture
 {
     std::unique_ptr<AuthModel> auth;
@@ -34,21 +69,9 @@ struct ConversationFixture : ShellFixture
     standin::ConversationRoutes &routes() { return server.conversations(); }
 
     // The wall clock moves with the monotonic one.
-    QDateTime now() const
-    {
-        return wallStart.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      monotonic.now() - MonotonicTime{})
-                                      .count());
-    }
+    QDateTime now() const { return manualWallTime(monotonic.clock(), wallStart); }
 
-    ConversationModel::Timing manualTiming()
-    {
-        ConversationModel::Timing t;
-        t.clock = [this] { return now(); };
-        t.monotonicClock = monotonic.clock();
-        t.sleep = monotonic.sleep();
-        return t;
-    }
+    ConversationModel::Timing manualTiming() { return manualConversationTiming(monotonic, wallStart); }
 
     // Pauses that take a real millisecond and leave the clock alone: a wait for CONNECTED
     // then ends only when the stream connects, however long the machine takes.

@@ -155,6 +155,24 @@ TEST(ConversationModel, AnEarlierTurnStillRunningTurnsLiveUpdatesOff)
     ASSERT_TRUE(f.settle());
 }
 
+TEST(ConversationModel, AStreamCutAsTheSubmitGoesOutLeavesTheSubmitAlone)
+{
+    // With the stream and the submit in one connection pool, about one cut in four took the
+    // submit with it (never sent, so its outcome was open and recovery found no record).
+    ConversationFixture f(false);
+    test::run(f.model->restoreLastConversation());
+    constexpr int kQuestions = 20;
+    for (int i = 0; i < kQuestions; ++i) {
+        SCOPED_TRACE(i);
+        f.server.enqueue("GET", "/api/sse/conversation/" + kSession, test::cutStream());
+        test::run(f.ask(QStringLiteral("Question %1?").arg(i)));
+        EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+        EXPECT_EQ(f.model->messages().last().text, ConversationRoutes::sampleAnswer());
+    }
+    EXPECT_EQ(f.requests("/message/sync").size(), kQuestions);
+    EXPECT_TRUE(f.requests("/latest-turn").isEmpty());
+}
+
 TEST(ConversationModel, StopKeepsThePartialAnswerAndALateAnswerChangesNothing)
 {
     ConversationFixture f;
@@ -212,7 +230,9 @@ TEST(ConversationModel, AnUnauthorizedSubmitEndsTheSessionWithoutTouchingTheRele
 {
     ConversationFixture f;
     test::run(f.model->restoreLastConversation());
-    f.routes().enqueueSubmit({ScriptedResponse::error(401, "expired"), true, false});
+    // No streamed answer: a result from the stream would settle the question whatever the
+    // submit then says.
+    f.routes().enqueueSubmit({ScriptedResponse::error(401, "expired"), false, false});
     QCoro::Task<void> turn = f.ask(QStringLiteral("Net working capital?"));
     ASSERT_TRUE(spinUntil([&] { return f.sessionsEnded > 0; }));
     spinUntil([&] { return false; }, 100);

@@ -11,6 +11,7 @@ using test::kDeal;
 using test::kSession;
 using test::spinUntil;
 using Action = ConversationModel::FollowUpAction;
+using namespace std::chrono_literals;
 
 ScriptedResponse status(bool hasResult, std::optional<QString> dispatch = std::nullopt)
 {
@@ -112,6 +113,25 @@ TEST(ConversationRecovery, AnUnconfirmedQuestionSettlesByWhatTheStatusReadsSay)
         }
         EXPECT_EQ(f.settled, 1);
     }
+}
+
+TEST(ConversationRecovery, ASubmitThatNeverAnswersEndsAtItsTimeOutAndRecoveryLoadsTheAnswer)
+{
+    ConversationFixture f(false);
+    ConversationModel::Timing timing = f.manualTiming();
+    timing.submitTimeout = 200ms;
+    f.makeModel(timing);
+    test::run(f.model->restoreLastConversation());
+    ScriptedResponse never;
+    never.status = 0;
+    f.routes().enqueueSubmit({never, false, true});
+    test::run(f.ask(QStringLiteral("Q?")));
+    EXPECT_FALSE(f.model->isSending());
+    EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+    EXPECT_EQ(f.requests("/latest-turn").size(), 1);
+    EXPECT_TRUE(f.model->messages().last().id.startsWith("history-"));
+    EXPECT_EQ(f.model->messages().last().text, ConversationRoutes::sampleAnswer());
+    EXPECT_EQ(fate(f, f.lastSubmit().value("client_turn_id").toString()), Record::cleared);
 }
 
 TEST(ConversationRecovery, AnExpiredSessionDuringRecoveryEndsItAndKeepsTheRecord)
