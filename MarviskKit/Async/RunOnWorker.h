@@ -9,8 +9,14 @@
 // is ordered by Qt's internal reference count alone (invisible to ThreadSanitizer, since Qt
 // is not built with it) and may destroy the value on the worker after the caller copied it.
 //
+// The awaiting coroutine always resumes from its event loop, never inside the call that
+// started the work: a job that finished before it was awaited would otherwise run the
+// caller's continuation at once, before the call returned (callers show "busy" meanwhile).
+//
 // `work` is moved to the worker and destroyed there: it must own what it captures (values,
 // never references or pointers into the caller's objects).
+#include "MarviskKit/Async/Sleep.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcorofuture.h>
 #include <qcorotask.h>
@@ -54,6 +60,7 @@ QCoro::Task<std::invoke_result_t<Work &>> runOnWorker(Work work)
     // Built as a named local: GCC 12 destroys a lambda temporary inside co_await twice.
     QFuture<void> running = QtConcurrent::run(std::move(job));
     co_await running;
+    co_await sleepFor(std::chrono::nanoseconds::zero(), CancellationToken::none());
 
     [[maybe_unused]] const bool published = outcome->published.load(std::memory_order_acquire);
     Q_ASSERT(published); // the future finishes only after the job returned

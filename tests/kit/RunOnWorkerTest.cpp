@@ -96,5 +96,17 @@ TEST(RunOnWorker, TheValueAndTheErrorComeBackAsMadeAndDieOnTheAwaitingThread)
     }
 }
 
+// However quickly the work finishes, the caller's continuation runs from the event loop,
+// never inside the call that started it (a caller shows "busy" until then).
+TEST(RunOnWorker, ResumesFromTheEventLoopEvenWhenTheWorkFinishedFirst)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QCoro::Task<int> task = runOnWorker([] { return 7; });
+        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_FALSE(task.isReady()) << "attempt " << attempt;
+        EXPECT_EQ(test::run(std::move(task)), 7);
+    }
+}
+
 } // namespace
 } // namespace mvk
