@@ -128,6 +128,8 @@ QWidget *ScenariosPanel::scenarioRow(const SavedScenario &scenario, bool open, c
 
     auto *header = new PlainButton(QString(), row);
     header->setObjectName(QStringLiteral("saved-scenario-toggle"));
+    // The whole width of the row, its height from the wrapped name and byline.
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header->setAccessibleName(scenario.name + QStringLiteral(". ") + (open ? QStringLiteral("Hide") : QStringLiteral("Show"))
                               + QStringLiteral(" its assumptions."));
     auto *headerLayout = new QHBoxLayout(header);

@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Shell/MacTheme.h"
 
+#include <QLayout>
 #include <QPainter>
 
 namespace mvk {
@@ -15,8 +16,16 @@ PlainButton::PlainButton(const QString &text, QWidget *parent) : QPushButton(tex
 
 QSize PlainButton::sizeHint() const
 {
+    // A button whose content is a layout of its own (labels that wrap) is as large as that.
+    if (layout())
+        return layout()->totalSizeHint();
     const QFontMetrics metrics = fontMetrics();
     return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+}
+
+QSize PlainButton::minimumSizeHint() const
+{
+    return layout() ? layout()->totalMinimumSize() : sizeHint();
 }
 
 void PlainButton::paintEvent(QPaintEvent *)

@@ -200,6 +200,12 @@ TEST_F(ScenariosFixture, PanelOpensTheFirstRowAndToggles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(panel->findChild<ValuationNotice *>()->objectName(), "scenarios-notice");
     EXPECT_EQ(texts(panel.get(), "saved-scenario-name"), (QStringList{"Management case", "Downside: freight recession"}));
+    // Each name and byline is laid out across the row, not squeezed into the toggle's own
+    // (empty) text: a 2-pixel-wide toggle left a blank gap where the names belong.
+    QCoreApplication::processEvents();
+    for (const char *name : {"saved-scenario-name", "saved-scenario-byline"})
+        for (const QLabel *label : panel->findChildren<QLabel *>(name))
+            EXPECT_GT(label->width(), 200) << name;
     const QStringList bylines = texts(panel.get(), "saved-scenario-byline");
     ASSERT_EQ(bylines.size(), 2);
     EXPECT_TRUE(bylines[0].startsWith("Saved by you on ")) << bylines[0].toStdString();
