@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
@@ -365,7 +366,9 @@ void DeliverablesPanel::showEvent(QShowEvent *event)
 void DeliverablesPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!m_shown)
+    // A spontaneous hide is the window's (minimized, or hidden by the window system): the
+    // panel stays on, with its open and its list, until the window comes back.
+    if (!m_shown || event->spontaneous())
         return;
     m_shown = false;
     // The loads run on in their models; only the panel's waits and the poll end.

@@ -10,7 +10,6 @@
 #include "MarviskMac/Shell/ModelLoader.h"
 #include "MarviskMac/Shell/ObservedValue.h"
 
-#include <QFileInfo>
 
 namespace mvk {
 
@@ -77,7 +76,7 @@ void DocumentsModel::enqueueUploads(const QList<QUrl> &urls)
     for (const QUrl &url : local) {
         UploadItem item;
         item.id = QUuid::createUuid();
-        item.filename = QFileInfo(url.toLocalFile()).fileName();
+        item.filename = MultipartUploadBody::lastPathComponent(url);
         m_uploads.append(item);
         m_pending.append({item.id, url});
     }

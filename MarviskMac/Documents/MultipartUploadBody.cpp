@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mvk::MultipartUploadBody {
 
 namespace {
@@ -20,13 +24,37 @@ QString upperUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QString lastPathComponent(const QUrl &url)
+// Opens `path` for reading only when it is a regular file. The open does not block (a FIFO
+// without a writer would wait forever) and the type is checked on the open descriptor, so a
+// device or pipe never reaches the copy loop, where it would write without end or hang.
+bool openRegularFile(QFile &file, const QString &path)
 {
-    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    return QFileInfo(path).fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
+
+QString lastPathComponent(const QUrl &url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.last();
+}
 
 PrepareError::PrepareError(Kind kind, QString name) : m_kind(kind), m_name(std::move(name))
 {
@@ -87,8 +115,8 @@ Prepared prepareUploadBody(const QUrl &source, const QString &dealId, const QStr
     if (info.isDir())
         throw PrepareError(PrepareError::Kind::notAFile, name);
 
-    QFile input(sourcePath);
-    if (sourcePath.isEmpty() || !input.open(QIODevice::ReadOnly))
+    QFile input;
+    if (sourcePath.isEmpty() || !openRegularFile(input, sourcePath))
         throw PrepareError(PrepareError::Kind::unreadable, name);
 
     if (!QDir().mkpath(directory))

@@ -45,11 +45,16 @@ private:
 };
 
 // Writes the body of `source` for `dealId` into `directory` (created with its parents when
-// missing). Throws PrepareError, or FileError when the directory cannot be created. The
+// missing). Anything but a folder or a regular file (a device, a pipe, a socket) is
+// unreadable. Throws PrepareError, or FileError when the directory cannot be created. The
 // body file is created exclusively with mode 0600; on any failure after its creation it is
 // removed again.
 Prepared prepareUploadBody(const QUrl &source, const QString &dealId, const QString &boundary,
                            const QString &directory);
+
+// The name a chosen file goes by: the last non-empty component of its path, so a folder
+// given as ".../Room/" is "Room".
+QString lastPathComponent(const QUrl &url);
 
 // The part's MIME type for a file name extension: pdf, xlsx and docx fixed, then the
 // system's MIME database, else "application/octet-stream".

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace mvk {
 namespace {
@@ -199,6 +200,36 @@ TEST(DeliverablesPanelTest, RowsOfferTheirOpenControlsAndShowTheOpen)
     panel->findChildren<DeliverableRowView *>()[1]->findChild<QPushButton *>(QStringLiteral("deliverable-open"))->click();
     panel->hide();
     EXPECT_FALSE(f.model->openingRowId());
+}
+
+TEST(DeliverablesPanelTest, MinimizingTheWindowKeepsTheOpenAndTheList)
+{
+    PanelFixture f;
+    f.server.workspace().artifacts.append(SampleArtifact{QStringLiteral("a"), kDeal, QStringLiteral("ic_memo"),
+                                                         QStringLiteral("A.pdf"), "%PDF", day(3), false, false});
+    auto panel = f.show();
+    const QString filesPath = QStringLiteral("/api/deals/d-harbor/artifacts/output");
+    const int listLoads = f.requestCount(filesPath);
+    ASSERT_EQ(listLoads, 1);
+
+    // The window system minimizes the window while a file is being opened: the hide it
+    // sends is spontaneous and the open goes on.
+    panel->findChild<QPushButton *>(QStringLiteral("deliverable-open"))->click();
+    ASSERT_TRUE(f.model->openingRowId());
+    QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+        panel->windowHandle(), Qt::WindowMinimized);
+    ASSERT_TRUE(panel->isMinimized());
+    EXPECT_TRUE(f.model->openingRowId());
+    ASSERT_TRUE(test::spinUntil([&] { return !f.model->openingRowId(); }));
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_TRUE(f.opened[0].toLocalFile().endsWith(QStringLiteral("A.pdf")));
+
+    // Restored: the panel did not go away, so it does not load its list again.
+    QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+        panel->windowHandle(), Qt::WindowNoState);
+    ASSERT_FALSE(panel->isMinimized());
+    EXPECT_FALSE(f.model->isLoading());
+    EXPECT_EQ(f.requestCount(filesPath), listLoads);
 }
 
 TEST(DeliverablesPanelTest, ThePollRestartsWhenTheCIMStartsBeingWritten)

@@ -94,14 +94,16 @@ TEST(DocumentsModel, ADrainWhereEveryFileFailsDoesNotReload)
     f.server.enqueue("POST", kUpload, ScriptedResponse::error(500, QStringLiteral("Storage is full")));
     f.server.enqueue("POST", kUpload, ScriptedResponse::json(200, R"({"success":false})"));
     QDir().mkpath(f.dir.filePath(QStringLiteral("Room")));
+    // A folder given with its trailing slash still goes by its own name.
     f.documents->enqueueUploads({f.file(QStringLiteral("a.pdf")), f.file(QStringLiteral("b.pdf")),
-                                 QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("Room")))});
+                                 QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("Room")) + QLatin1Char('/'))});
     ASSERT_TRUE(f.drained());
     EXPECT_EQ(f.requestCount(kFiles), 0);
     const auto &rows = f.documents->uploads();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].state, State::failed(QStringLiteral("Storage is full")));
     EXPECT_EQ(rows[1].state, State::failed(QStringLiteral("The server did not accept this file.")));
+    EXPECT_EQ(rows[2].filename, QStringLiteral("Room"));
     EXPECT_EQ(rows[2].state, State::failed(QStringLiteral("Room is a folder. Drop the files inside it instead.")));
 }
 

@@ -13,10 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace mvk;
@@ -116,6 +121,72 @@ TEST(UploadBodyTest, FoldersAndUnreadableFilesAreRefusedWithoutLeavingABody)
         EXPECT_EQ(error.errorDescription(), QStringLiteral("Couldn't read gone.pdf."));
     }
     EXPECT_TRUE(QDir(bodies).entryList(QDir::Files).isEmpty());
+}
+
+// A source that is not a regular file is prepared in a child process (this test again, in
+// its child role), so a regression that blocks in open() or copies a device without end
+// hangs or kills only the child: its file size is capped, and the parent stops waiting at a
+// deadline that only a hang reaches.
+TEST(UploadBodyTest, DevicesAndPipesAreRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray childSource = qgetenv("MARVISK_UPLOAD_CHILD_SOURCE");
+    if (!childSource.isEmpty()) {
+        const rlimit fileSize{8 * 1024 * 1024, 8 * 1024 * 1024};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL); // crossing the cap kills the child rather than failing a write
+        QString outcome;
+        try {
+            MultipartUploadBody::prepareUploadBody(QUrl::fromLocalFile(QFile::decodeName(childSource)),
+                                                   QStringLiteral("d"), kBoundary,
+                                                   qEnvironmentVariable("MARVISK_UPLOAD_CHILD_BODIES"));
+            outcome = QStringLiteral("prepared");
+        } catch (const PrepareError &error) {
+            outcome = QStringLiteral("%1:%2").arg(int(error.kind())).arg(error.errorDescription());
+        }
+        std::printf("outcome=%s\n", qPrintable(outcome));
+        return;
+    }
+
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case
+    {
+        QString source;
+        QString description;
+    };
+    const QList<Case> cases = {
+        {fifo, QStringLiteral("Couldn't read pipe.pdf.")},              // no writer: a blocking open waits forever
+        {QStringLiteral("/dev/zero"), QStringLiteral("Couldn't read zero.")}, // reads without end
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const QString bodies = dir.filePath(QStringLiteral("bodies-") + QFileInfo(c.source).fileName());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MARVISK_UPLOAD_CHILD_SOURCE"), c.source);
+        environment.insert(QStringLiteral("MARVISK_UPLOAD_CHILD_BODIES"), bodies);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=UploadBodyTest.DevicesAndPipesAreRefusedBeforeAnythingIsWritten")});
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(30'000)) {
+            child.kill();
+            child.waitForFinished();
+            ADD_FAILURE() << "preparing the body did not return";
+            continue;
+        }
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(QStringLiteral("outcome=%1:%2\n")
+                                        .arg(int(PrepareError::Kind::unreadable))
+                                        .arg(c.description)))
+            << output.toStdString();
+        EXPECT_TRUE(QDir(bodies).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    }
 }
 
 TEST(UploadBodyTest, MimeTypesAndFormFilenames)
