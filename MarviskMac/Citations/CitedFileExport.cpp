@@ -112,9 +112,12 @@ QString displayFileName(const QString &name)
                               : firstCharacters(text, kNameCharacterLimit);
     }
     if (text.toUtf8().size() > kNameByteLimit) {
-        const QString keptStem = keepsExtension ? text.left(text.size() - ext.size() - 1) : text;
-        text = keepsExtension ? fittingBytes(keptStem, kNameByteLimit - 1 - ext.toUtf8().size()) + u'.' + ext
-                              : fittingBytes(text, kNameByteLimit);
+        // The extension stays only with at least one character of the stem before it: a bare
+        // ".ext" would be a hidden file with no name.
+        const QString keptStem =
+            keepsExtension ? fittingBytes(text.left(text.size() - ext.size() - 1), kNameByteLimit - 1 - ext.toUtf8().size())
+                           : QString();
+        text = keptStem.isEmpty() ? fittingBytes(text, kNameByteLimit) : keptStem + u'.' + ext;
     }
     return text.isEmpty() ? QStringLiteral("document") : text;
 }

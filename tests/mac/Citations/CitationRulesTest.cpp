@@ -146,6 +146,8 @@ TEST(CitedFileRulesTest, ClassifyFailure)
 TEST(CitedFileRulesTest, DisplayFileName)
 {
     const QString stem130 = QString(125, u'n');
+    const QString heavy61 = QStringLiteral("a") + QString(30, u'\u0301'); // one character, 61 bytes
+    const QString heavy21 = QStringLiteral("b") + QString(10, u'\u0301');
     struct Case
     {
         QString in;
@@ -164,6 +166,13 @@ TEST(CitedFileRulesTest, DisplayFileName)
         {QStringLiteral("e\u0301").repeated(130), QStringLiteral("e\u0301").repeated(85)},
         // 120 characters of three bytes each pass 255 bytes: cut at a character, extension kept.
         {QString(116, u'\u20AC') + QStringLiteral(".pdf"), QString(83, u'\u20AC') + QStringLiteral(".pdf")},
+        // An extension of 12 heavy characters (61 bytes each) leaves no byte for the stem: the
+        // whole name is cut, never to a bare ".ext".
+        {QStringLiteral("report.") + heavy61.repeated(12), QStringLiteral("report.") + heavy61.repeated(4)},
+        // One that leaves two bytes keeps itself after a two-letter stem, 255 bytes in all.
+        {QStringLiteral("report.") + heavy21.repeated(12), QStringLiteral("re.") + heavy21.repeated(12)},
+        // A first character longer than the cap leaves nothing to keep.
+        {QStringLiteral("a") + QString(200, u'\u0301') + QStringLiteral(".pdf"), QStringLiteral("document")},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(displayFileName(c.in), c.out) << c.in.left(30).toStdString();
