@@ -115,6 +115,9 @@ TEST(PassageMatcherTest, EdgeCases)
         // Three 3-letter words are 11 units with gaps: too short unless whole.
         {"three short words rejected", QStringLiteral("one two six and more words here"),
          QStringLiteral("x one two six y"), {}},
+        // The same run covering more than half of a shorter snippet: the length rule alone refuses it.
+        {"three short words rejected on their own", QStringLiteral("one two six abcd"),
+         QStringLiteral("x one two six y"), {}},
         {"four, three, three letters accepted", QStringLiteral("four two six and more"),
          QStringLiteral("x four two six y and more"), {QStringLiteral("four two six")}},
         {"half coverage needed", QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"),
