@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 
 namespace mvk::MemoText {
 
@@ -41,6 +42,17 @@ QStringView trimSpacesAndTabs(QStringView s)
     return s.sliced(b, e - b);
 }
 
+// The shortest digits that read back as the same double, laid out without an exponent
+// (1e15 is "1000000000000000", 1e-7 "0.0000001"); negative zero is "0".
+QString plainDecimal(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[400]; // the longest fixed form of a double is under 330 characters
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
 QString cellText(const JSONValue &value)
 {
     switch (value.type()) {
@@ -51,7 +63,9 @@ QString cellText(const JSONValue &value)
     case JSONValue::Type::boolean:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case JSONValue::Type::number:
-        return QString::number(value.toDouble().value_or(0), 'g', QLocale::FloatingPointShortest);
+        if (const std::optional<double> number = value.toDouble())
+            return plainDecimal(*number);
+        return QString::fromLatin1(value.numberText()); // beyond a double's range: as written
     case JSONValue::Type::array:
     case JSONValue::Type::object:
         break;

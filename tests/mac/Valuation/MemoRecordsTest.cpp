@@ -139,6 +139,17 @@ TEST(MemoText, TablesAndMarkdown)
     const Table &t = std::get<Table>(table.value);
     EXPECT_EQ(t.title, "T");
     EXPECT_EQ(t.rows, (QList<QStringList>{{"x", "2"}, {"true", ""}, {"12.5", "[1]"}}));
+    // Numbers are plain decimals at every magnitude, never exponent forms.
+    const std::pair<QString, QString> numbers[] = {
+        {"100000", "100000"}, {"2000000", "2000000"}, {"1e15", "1000000000000000"}, {"1500000", "1500000"},
+        {"0.1", "0.1"},       {"12.5", "12.5"},       {"-3", "-3"},               {"0", "0"},
+        {"-0", "0"},          {"1E-7", "0.0000001"},  {"2.50e3", "2500"},         {"1e400", "1e400"},
+    };
+    for (const auto &[json, text] : numbers) {
+        const Block one = tableBlock(QStringLiteral(R"({"rows":[[)") + json + QStringLiteral("]]}"));
+        ASSERT_TRUE(std::holds_alternative<Table>(one.value)) << json.toStdString();
+        EXPECT_EQ(std::get<Table>(one.value).rows, QList<QStringList>{{text}});
+    }
     EXPECT_EQ(markdownTable(t.headers, t.rows.mid(0, 2)), "| A | B |\n| --- | --- |\n| x | 2 |\n| true |   |");
     EXPECT_EQ(markdownTable({"H"}, {{" a|b\nc ", "extra"}, {}}),
               "| H |   |\n| --- | --- |\n| a\\|b c | extra |\n|   |   |");
