@@ -19,9 +19,10 @@ std::optional<double> number(const JSONValue *object, QStringView name)
     return jsonFiniteNumber(jsonMember(object, name));
 }
 
+// A figure in millions scaled to currency units; one too large to scale is no figure.
 std::optional<double> millions(const JSONValue *object, QStringView name)
 {
-    if (const std::optional<double> n = number(object, name))
+    if (const std::optional<double> n = number(object, name); n && std::isfinite(*n * kMillion))
         return *n * kMillion;
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/EnUSNumberText.h"
 
+#include <cmath>
+
 namespace mvk::ValuationParsing {
 
 namespace {
@@ -51,6 +53,8 @@ std::optional<QString> formatScaledAmount(QStringView key, const JSONValue &assu
         return std::nullopt;
     if (!unitKnown)
         return QStringLiteral("Unit not recorded");
+    if (!std::isfinite(*n * multiplier))
+        return std::nullopt; // too large to scale: no figure
     return formatCompactMoney(*n * multiplier);
 }
 

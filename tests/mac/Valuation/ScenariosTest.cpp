@@ -101,6 +101,8 @@ TEST(SavedScenarioReader, AssumptionRows)
               "Projection years=5; Depreciation and amortisation, share of revenue=3.0%; Change in working capital, share "
               "of revenue=1.0%; Risk-free rate=4.0%; Market risk premium=5.0%; Beta=1.23; Mid-year convention=Off");
     EXPECT_EQ(rows(R"(,"input_unit":"actual","base_revenue":2500)"), "Base revenue=$3K");
+    // Finite as saved, beyond a double once scaled: no figure, never "$infB".
+    EXPECT_EQ(rows(R"(,"input_unit":"billions","base_revenue":1e303,"net_debt":-1e303,"beta":2)"), "Beta=2");
 }
 
 TEST(ScenariosTexts, BylinesAndNotices)

@@ -127,6 +127,21 @@ TEST(DCFReader, ReadsAFullRunScaledToCurrencyUnits)
     EXPECT_EQ(dcf->warnings, (QList<QString>{"Thin peers", "Old data"}));
 }
 
+TEST(DCFReader, FiguresTooLargeToScaleAreNoFigures)
+{
+    const std::optional<DCFValuation> dcf = parseDCFValuation(json(R"({
+        "metadata": {"dcf_run_id": "dcf-1"},
+        "dcf_results": {"enterprise_value": 1e303, "equity_value": -1e303, "net_debt": 1e303, "pv_fcf_sum": 1e302,
+                        "projections": [{"year": 2025, "revenue": 1e303, "fcf": 2}]}})"));
+    ASSERT_TRUE(dcf);
+    EXPECT_EQ(dcf->enterpriseValue, GuardedFigure::absent());
+    EXPECT_EQ(dcf->equityValue, GuardedFigure::absent());
+    EXPECT_EQ(dcf->netDebt, std::nullopt);
+    EXPECT_EQ(dcf->presentValueOfCashFlows, GuardedFigure::value(1e302 * 1e6)); // still within range
+    EXPECT_EQ(dcf->projection,
+              (QList<ValuationYear>{{2025, {std::nullopt, std::nullopt, 2e6, std::nullopt}}}));
+}
+
 TEST(DCFReader, WithheldRunsKeepTheirInputs)
 {
     const std::optional<DCFValuation> dcf = parseDCFValuation(json(R"({
