@@ -20,8 +20,13 @@ QString abbreviatedDate(const QDateTime &date, bool withTime, const QLocale &loc
 {
     const QDateTime local = date.toTimeZone(zone);
     QString text = locale.toString(local.date(), abbreviatedDateFormat(locale));
-    if (withTime)
-        text += QStringLiteral(", ") + locale.toString(local.time(), QLocale::ShortFormat);
+    if (withTime) {
+        // The C and POSIX locales' short time carries seconds; the short style is hours and minutes.
+        const QString time = locale.language() == QLocale::C
+            ? locale.toString(local.time(), QStringLiteral("HH:mm"))
+            : locale.toString(local.time(), QLocale::ShortFormat);
+        text += QStringLiteral(", ") + time;
+    }
     return text;
 }
 

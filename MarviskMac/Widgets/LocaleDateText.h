@@ -13,7 +13,7 @@ namespace mvk {
 QString abbreviatedDateFormat(const QLocale &locale);
 
 // `date` in `zone`, in the abbreviated date style of `locale`, followed by ", " and the
-// locale's short time when `withTime`. Defaults: the user's locale and time zone.
+// locale's short time when `withTime` (hours and minutes, "16:30", in the C and POSIX locales). Defaults: the user's locale and time zone.
 QString abbreviatedDate(const QDateTime &date, bool withTime, const QLocale &locale = QLocale(),
                         const QTimeZone &zone = QTimeZone::systemTimeZone());
 

@@ -119,6 +119,13 @@ TEST(LocaleDateText, AbbreviatedDateInTheGivenLocaleAndZone)
         << abbreviatedDate(lateEvening, true, kEnUS, losAngeles).toStdString();
     const QString german = abbreviatedDate(lateEvening, false, QLocale(QLocale::German, QLocale::Germany), losAngeles);
     EXPECT_TRUE(german.contains("2024") && german.contains("30") && !german.contains("Samstag")) << german.toStdString();
+
+    // The C and POSIX locales write hours and minutes only; the date keeps its own layout.
+    const QDateTime afternoon = utc(2024, 11, 1, 16, 30);
+    for (const QLocale &plain : {QLocale::c(), QLocale(QStringLiteral("POSIX")), QLocale(QStringLiteral("C"))}) {
+        EXPECT_EQ(abbreviatedDate(afternoon, true, plain, QTimeZone::utc()), "1 Nov 2024, 16:30");
+        EXPECT_EQ(abbreviatedDate(afternoon, false, plain, QTimeZone::utc()), "1 Nov 2024");
+    }
 }
 
 TEST(JSONDate, ReadsTheAPIDateRuleAfterTrimming)
