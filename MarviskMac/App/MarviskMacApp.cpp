@@ -22,12 +22,12 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 #include <csignal>
 #include <cstdio>
@@ -237,7 +237,7 @@ void MarviskMacApp::buildUnderwritingWindow()
     window->setMinimumSize(720, 520);
     window->resize(980, 740);
     window->setCentralWidget(new PEQoEDemoView(m_underwriting, window));
-    // No menu bar serves every window here: this one carries File, Edit and Help itself.
+    // No menu bar serves every window here: this one, like Settings, carries File, Edit and Help itself.
     new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window, MenuSet::window);
     applyTint(window);
     centre(window);
@@ -246,13 +246,13 @@ void MarviskMacApp::buildUnderwritingWindow()
 
 void MarviskMacApp::buildSettingsWindow()
 {
-    auto *window = new QWidget;
+    auto *window = new QMainWindow;
     window->setObjectName(QStringLiteral("settings-window"));
     window->setWindowTitle(QStringLiteral("Settings"));
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SettingsView(m_app, m_appearanceStore, window));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    window->setCentralWidget(new SettingsView(m_app, m_appearanceStore, window));
+    // Sized by its content, menu bar included.
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    new MarviskCommands(m_app, m_updater, [this](const QString &id) { openWindow(id); }, window, MenuSet::window);
     centre(window);
     m_settingsWindow = window;
 }

@@ -57,7 +57,7 @@ public:
     void openWindow(const QString &id);
     QMainWindow *mainWindow() const { return m_mainWindow; }
     QMainWindow *underwritingWindow() const { return m_underwritingWindow; }
-    QWidget *settingsWindow() const { return m_settingsWindow; }
+    QMainWindow *settingsWindow() const { return m_settingsWindow; }
     MarviskCommands *commands() const { return m_commands; }
 
     // A ".mvkunderwriting" file URL (extension in any case) opens the local-underwriting
@@ -86,7 +86,7 @@ private:
     std::shared_ptr<UserDefaults> m_appearanceStore;
     QPointer<QMainWindow> m_mainWindow;
     QPointer<QMainWindow> m_underwritingWindow;
-    QPointer<QWidget> m_settingsWindow;
+    QPointer<QMainWindow> m_settingsWindow;
     MarviskCommands *m_commands = nullptr; // lives with the main window
     bool m_mainWindowShown = false;
 };

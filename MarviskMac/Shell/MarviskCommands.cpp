@@ -11,9 +11,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <iterator>
 
 namespace mvk {
 
@@ -53,6 +60,18 @@ QKeySequence MarviskCommands::shortcut(MenuCommand command)
         return QKeySequence(Qt::CTRL | Qt::Key_W);
     case MenuCommand::quit:
         return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case MenuCommand::undo:
+        return QKeySequence(QKeySequence::Undo);
+    case MenuCommand::redo:
+        return QKeySequence(QKeySequence::Redo);
+    case MenuCommand::cut:
+        return QKeySequence(QKeySequence::Cut);
+    case MenuCommand::copy:
+        return QKeySequence(QKeySequence::Copy);
+    case MenuCommand::paste:
+        return QKeySequence(QKeySequence::Paste);
+    case MenuCommand::selectAll:
+        return QKeySequence(QKeySequence::SelectAll);
     case MenuCommand::checkForUpdates:
     case MenuCommand::localUnderwriting:
     case MenuCommand::showPanel:
@@ -87,6 +106,18 @@ CommandState MarviskCommands::state(MenuCommand command, const CommandInputs &in
         return {QString(), in.hasSelectedDeal};
     case MenuCommand::refresh:
         return {QStringLiteral("Refresh"), in.isSignedIn};
+    case MenuCommand::undo:
+        return {QStringLiteral("Undo"), true};
+    case MenuCommand::redo:
+        return {QStringLiteral("Redo"), true};
+    case MenuCommand::cut:
+        return {QStringLiteral("Cut"), true};
+    case MenuCommand::copy:
+        return {QStringLiteral("Copy"), true};
+    case MenuCommand::paste:
+        return {QStringLiteral("Paste"), true};
+    case MenuCommand::selectAll:
+        return {QStringLiteral("Select All"), true};
     case MenuCommand::settings:
         return {QStringLiteral("Settings…"), true};
     case MenuCommand::about:
@@ -125,6 +156,8 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     addWindowItems(file);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    addTextItems(edit);
+    edit->addSeparator();
     addCommand(edit, MenuCommand::settings, open(kSettingsWindowId))->setMenuRole(QAction::PreferencesRole);
 
     if (set == MenuSet::workspace) {
@@ -175,6 +208,144 @@ MarviskCommands::MarviskCommands(MacAppModel *app, MacUpdater *updater, OpenWind
     refresh();
 }
 
+namespace {
+
+constexpr MenuCommand kTextCommands[] = {MenuCommand::undo,  MenuCommand::redo,  MenuCommand::cut,
+                                         MenuCommand::copy,  MenuCommand::paste, MenuCommand::selectAll};
+
+bool isTextCommand(MenuCommand command)
+{
+    return std::find(std::begin(kTextCommands), std::end(kTextCommands), command) != std::end(kTextCommands);
+}
+
+bool isTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget);
+}
+
+// The same questions and operations for the three kinds of text field.
+template <typename Edit> bool textEditCan(const Edit *edit, MenuCommand command)
+{
+    const bool writable = !edit->isReadOnly();
+    const bool selection = edit->textCursor().hasSelection();
+    switch (command) {
+    case MenuCommand::undo:
+        return writable && edit->document()->isUndoAvailable();
+    case MenuCommand::redo:
+        return writable && edit->document()->isRedoAvailable();
+    case MenuCommand::cut:
+        return writable && selection;
+    case MenuCommand::copy:
+        return selection;
+    case MenuCommand::paste:
+        return writable && edit->canPaste();
+    case MenuCommand::selectAll:
+        return !edit->document()->isEmpty();
+    default:
+        return false;
+    }
+}
+
+bool textCommandAvailable(const QWidget *target, MenuCommand command)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(target)) {
+        const bool writable = !line->isReadOnly();
+        // A password field gives nothing away: QLineEdit itself copies only plain echo.
+        const bool selection = line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
+        switch (command) {
+        case MenuCommand::undo:
+            return writable && line->isUndoAvailable();
+        case MenuCommand::redo:
+            return writable && line->isRedoAvailable();
+        case MenuCommand::cut:
+            return writable && selection;
+        case MenuCommand::copy:
+            return selection;
+        case MenuCommand::paste:
+            return writable;
+        case MenuCommand::selectAll:
+            return !line->text().isEmpty();
+        default:
+            return false;
+        }
+    }
+    if (const auto *text = qobject_cast<const QTextEdit *>(target))
+        return textEditCan(text, command);
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(target))
+        return textEditCan(plain, command);
+    return false;
+}
+
+template <typename Edit> void runOn(Edit *edit, MenuCommand command)
+{
+    switch (command) {
+    case MenuCommand::undo:
+        return edit->undo();
+    case MenuCommand::redo:
+        return edit->redo();
+    case MenuCommand::cut:
+        return edit->cut();
+    case MenuCommand::copy:
+        return edit->copy();
+    case MenuCommand::paste:
+        return edit->paste();
+    case MenuCommand::selectAll:
+        return edit->selectAll();
+    default:
+        return;
+    }
+}
+
+void runTextCommand(QWidget *target, MenuCommand command)
+{
+    if (!textCommandAvailable(target, command))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        runOn(line, command);
+    else if (auto *text = qobject_cast<QTextEdit *>(target))
+        runOn(text, command);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(target))
+        runOn(plain, command);
+}
+
+} // namespace
+
+void MarviskCommands::addTextItems(QMenu *edit)
+{
+    for (const MenuCommand command : kTextCommands) {
+        if (command == MenuCommand::cut)
+            edit->addSeparator();
+        addCommand(edit, command, [this, command] { runTextCommand(textTarget(), command); });
+    }
+    // The menu bar takes the focus while the keyboard walks it (Alt): the field it took the
+    // focus from stays the target.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!m_window || (now && now->window() != m_window))
+            return;
+        if (qobject_cast<QMenuBar *>(now))
+            m_menuBarFocusedFrom = isTextField(old) && old->window() == m_window ? old : nullptr;
+        refreshTextItems();
+    });
+    connect(edit, &QMenu::aboutToShow, this, &MarviskCommands::refreshTextItems);
+}
+
+QWidget *MarviskCommands::textTarget() const
+{
+    QWidget *focused = m_window ? m_window->focusWidget() : nullptr;
+    if (qobject_cast<QMenuBar *>(focused))
+        return m_menuBarFocusedFrom;
+    return isTextField(focused) ? focused : nullptr;
+}
+
+void MarviskCommands::refreshTextItems()
+{
+    QWidget *target = textTarget();
+    for (const MenuCommand command : kTextCommands)
+        if (QAction *item = m_actions.value(command))
+            item->setEnabled(textCommandAvailable(target, command));
+}
+
 void MarviskCommands::addWindowItems(QMenu *file)
 {
     addCommand(file, MenuCommand::closeWindow, [this] {
@@ -194,7 +365,8 @@ QAction *MarviskCommands::addCommand(QMenu *menu, MenuCommand command, std::func
         // A command that needs the root model does nothing once it is gone.
         const bool needsApp = command != MenuCommand::quit && command != MenuCommand::about
             && command != MenuCommand::localUnderwriting && command != MenuCommand::settings
-            && command != MenuCommand::checkForUpdates && command != MenuCommand::closeWindow;
+            && command != MenuCommand::checkForUpdates && command != MenuCommand::closeWindow
+            && !isTextCommand(command);
         if (needsApp && !m_app)
             return;
         run();
@@ -227,8 +399,10 @@ void MarviskCommands::refresh()
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const CommandState s = state(it.key(), in);
         it.value()->setText(s.title);
-        it.value()->setEnabled(s.enabled);
+        if (!isTextCommand(it.key()))
+            it.value()->setEnabled(s.enabled);
     }
+    refreshTextItems();
     const CommandState panelState = state(MenuCommand::showPanel, in);
     for (QAction *item : std::as_const(m_panelActions))
         item->setEnabled(panelState.enabled);

@@ -3,7 +3,8 @@
 // for its title and enablement and calls one of its operations. The commands own their
 // keys; tooltips and the palette ask `shortcut` for them (see ShortcutHint.h). Linux has
 // no menu bar shared by every window, so each window carries the menus from this one
-// table: the main window all of them, the other windows File, Edit and Help.
+// table: the main window all of them, the other windows File, Edit and Help. Every Edit
+// menu starts with the desktop's Undo, Redo, Cut, Copy, Paste and Select All.
 #include "MarviskMac/Shell/PanelView.h"
 
 #include <QHash>
@@ -37,6 +38,13 @@ enum class MenuCommand {
     search,
     showPanel, // one item per panel of `goMenuPanels`
     refresh,
+    // The desktop's standard text commands, acting on the window's focused text field.
+    undo,
+    redo,
+    cut,
+    copy,
+    paste,
+    selectAll,
     settings,
     about,
     closeWindow,
@@ -97,6 +105,11 @@ public:
 private:
     QAction *addCommand(QMenu *menu, MenuCommand command, std::function<void()> run);
     void addWindowItems(QMenu *file);
+    void addTextItems(QMenu *edit);
+    // The text commands follow the window's focused text field, which the model knows nothing of.
+    void refreshTextItems();
+    // The window's focused line or text edit, if any.
+    QWidget *textTarget() const;
 
     QPointer<MacAppModel> m_app;
     QPointer<MacUpdater> m_updater;
@@ -104,6 +117,7 @@ private:
     QPointer<QMainWindow> m_window;
     QHash<MenuCommand, QAction *> m_actions;
     QHash<PanelView, QAction *> m_panelActions;
+    QPointer<QWidget> m_menuBarFocusedFrom; // the text field focused before the menu bar took the keys
 };
 
 } // namespace mvk

@@ -1,11 +1,15 @@
 // Every window carries the application's menus from the one command table: Linux has no
-// menu bar shared by all windows, so Quit and Close Window must work wherever the user is.
+// menu bar shared by all windows, so Quit, Close Window and the text commands must work
+// wherever the user is.
 #include "MarviskMac/App/MarviskMacApp.h"
 #include "MarviskMac/Shell/MacAppEnvironment.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Widgets/WindowIds.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <qpa/qwindowsysteminterface.h>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,7 +50,7 @@ TEST(WindowMenus, TheUnderwritingWindowCarriesFileEditAndHelpAndEveryWindowClose
     QMainWindow *underwriting = app.underwritingWindow();
     ASSERT_NE(underwriting, nullptr);
     EXPECT_EQ(menus(underwriting), (QStringList{QStringLiteral("&File: Close Window, Quit"),
-                                                QStringLiteral("&Edit: Settings…"),
+                                                QStringLiteral("&Edit: Undo, Redo, Cut, Copy, Paste, Select All, Settings…"),
                                                 QStringLiteral("&Help: About Marvisk")}));
     EXPECT_EQ(item(underwriting, QStringLiteral("Quit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QAction *close = item(underwriting, QStringLiteral("Close Window"));
@@ -65,6 +69,40 @@ TEST(WindowMenus, TheUnderwritingWindowCarriesFileEditAndHelpAndEveryWindowClose
     item(main, QStringLiteral("Close Window"))->trigger();
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(underwriting->isVisible());
+}
+
+// A key chord as the window system delivers it, so the window's shortcuts see it.
+void pressKeys(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *handle = window->windowHandle();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(handle, QEvent::KeyPress, key,
+                                                                                         modifiers);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(handle, QEvent::KeyRelease,
+                                                                                         key, modifiers);
+}
+
+TEST(WindowMenus, TheSettingsWindowCarriesTheWindowMenusAndClosesWithCtrlW)
+{
+    const auto local = MacAppEnvironment::local(QStringLiteral("http://127.0.0.1:9"));
+    ASSERT_TRUE(local);
+    MarviskMacApp app(*local, QVariant());
+    app.openWindow(kSettingsWindowId);
+    QMainWindow *settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(menus(settings),
+              (QStringList{QStringLiteral("&File: Close Window, Quit"),
+                           QStringLiteral("&Edit: Undo, Redo, Cut, Copy, Paste, Select All, Settings…"),
+                           QStringLiteral("&Help: About Marvisk")}));
+    QAction *quit = item(settings, QStringLiteral("Quit"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(settings->size(), settings->sizeHint()) << "the window still sizes itself to its content";
+
+    ASSERT_TRUE(test::spinUntil([&] { return QApplication::activeWindow() == settings; }));
+    pressKeys(settings, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(settings->isVisible());
+    app.openWindow(kSettingsWindowId);
+    EXPECT_TRUE(settings->isVisible());
 }
 
 } // namespace

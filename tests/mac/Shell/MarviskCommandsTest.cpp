@@ -13,10 +13,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
+#include <QVBoxLayout>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 namespace mvk {
@@ -151,7 +158,7 @@ TEST_F(LiveCommands, ItemsFollowTheModelsAndTheUpdateItemExistsOnlyWhenUpdatingI
     QMainWindow without;
     MarviskCommands plain(app.get(), nullptr, {}, &without);
     EXPECT_FALSE(menuTitles(without).contains(QStringLiteral("Check for Updates…")));
-    EXPECT_EQ(menuTitles(without).count(), 25);
+    EXPECT_EQ(menuTitles(without).count(), 31);
     EXPECT_EQ(menuTitles(without).mid(0, 5), (QStringList{QStringLiteral("Local Underwriting…"),
                                                           QStringLiteral("New Conversation"),
                                                           QStringLiteral("Add Documents…"),
@@ -202,9 +209,11 @@ TEST_F(LiveCommands, OtherWindowsCarryFileEditAndHelpFromTheSameTable)
     for (QAction *menu : window.menuBar()->actions())
         menus.append(menu->text());
     EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help")}));
-    EXPECT_EQ(menuTitles(window), (QStringList{QStringLiteral("Close Window"), QStringLiteral("Quit"),
-                                               QStringLiteral("Settings…"), QStringLiteral("About Marvisk"),
-                                               QStringLiteral("Check for Updates…")}));
+    EXPECT_EQ(menuTitles(window),
+              (QStringList{QStringLiteral("Close Window"), QStringLiteral("Quit"), QStringLiteral("Undo"),
+                           QStringLiteral("Redo"), QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+                           QStringLiteral("Select All"), QStringLiteral("Settings…"), QStringLiteral("About Marvisk"),
+                           QStringLiteral("Check for Updates…")}));
     for (const C command : {C::closeWindow, C::quit, C::settings}) {
         ASSERT_NE(commands.action(command), nullptr) << int(command);
         EXPECT_EQ(commands.action(command)->shortcut(), MarviskCommands::shortcut(command));
@@ -213,6 +222,85 @@ TEST_F(LiveCommands, OtherWindowsCarryFileEditAndHelpFromTheSameTable)
     EXPECT_EQ(commands.action(C::search), nullptr);
     commands.action(C::closeWindow)->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A key chord as the window system delivers it, so shortcuts and the focused field see it.
+void pressKeys(QWidget *window, const QKeySequence &keys)
+{
+    const QKeyCombination chord = keys[0];
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle(), type, chord.key(), chord.keyboardModifiers());
+}
+
+TEST_F(LiveCommands, EditItemsActOnTheFocusedTextField)
+{
+    QMainWindow window;
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *line = new QLineEdit;
+    auto *notes = new QPlainTextEdit;
+    auto *button = new QPushButton(QStringLiteral("Go"));
+    for (QWidget *widget : {static_cast<QWidget *>(line), static_cast<QWidget *>(notes), static_cast<QWidget *>(button)})
+        layout->addWidget(widget);
+    button->setFocusPolicy(Qt::StrongFocus);
+    window.setCentralWidget(central);
+    MarviskCommands commands(app.get(), nullptr, {}, &window, MenuSet::window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(test::spinUntil([&] { return QApplication::activeWindow() == &window; }));
+    // As the user does it: open the Edit menu, then choose the item.
+    QMenu *edit = window.menuBar()->actions().at(1)->menu();
+    const auto choose = [&](C command) {
+        Q_EMIT edit->aboutToShow();
+        commands.action(command)->trigger();
+    };
+    const auto enabled = [&] {
+        Q_EMIT edit->aboutToShow();
+        QStringList out;
+        for (const C command : {C::undo, C::redo, C::cut, C::copy, C::paste, C::selectAll})
+            if (commands.action(command)->isEnabled())
+                out.append(commands.action(command)->text());
+        return out;
+    };
+    for (const C command : {C::undo, C::redo, C::cut, C::copy, C::paste, C::selectAll})
+        EXPECT_EQ(commands.action(command)->shortcut(), MarviskCommands::shortcut(command));
+    EXPECT_EQ(MarviskCommands::shortcut(C::copy), QKeySequence(QKeySequence::Copy));
+
+    line->setFocus();
+    line->insert(QStringLiteral("Harbor"));
+    choose(C::selectAll);
+    EXPECT_EQ(line->selectedText(), QStringLiteral("Harbor"));
+    EXPECT_EQ(enabled(), (QStringList{"Undo", "Cut", "Copy", "Paste", "Select All"}));
+    choose(C::cut);
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Harbor"));
+    choose(C::undo);
+    EXPECT_EQ(line->text(), QStringLiteral("Harbor"));
+    choose(C::redo);
+    EXPECT_EQ(line->text(), QString());
+
+    notes->setFocus();
+    choose(C::paste);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Harbor"));
+    // The field's own keys still reach it: the window's items do not take them.
+    pressKeys(&window, QKeySequence(QKeySequence::SelectAll));
+    EXPECT_EQ(notes->textCursor().selectedText(), QStringLiteral("Harbor"));
+
+    // Off a text field the items are off and do nothing, by menu or by key.
+    button->setFocus();
+    EXPECT_EQ(enabled(), QStringList());
+    choose(C::paste);
+    pressKeys(&window, QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Harbor"));
+
+    // A password field gives nothing to copy.
+    line->setEchoMode(QLineEdit::Password);
+    line->setText(QStringLiteral("secret"));
+    line->setFocus();
+    choose(C::selectAll);
+    ASSERT_TRUE(line->hasSelectedText());
+    EXPECT_EQ(enabled(), (QStringList{"Paste", "Select All"}));
 }
 
 TEST(AboutBox, IsWideEnoughForItsTitle)
