@@ -235,22 +235,22 @@ void PEQoEDemoView::render()
         // The line sits at the foot of the column, often below the fold while the user looks
         // at the title or the forecast: a new message is brought into view once laid out.
         if (error)
-            QTimer::singleShot(0, this, &PEQoEDemoView::revealErrorLine);
+            QTimer::singleShot(0, this, [this] { reveal(m_errorLine); });
     }
 
     if (m_selectedReceipt)
         m_receipt->setReceipt(*m_selectedReceipt, current ? std::optional(current->room) : std::nullopt);
 }
 
-void PEQoEDemoView::revealErrorLine()
+void PEQoEDemoView::reveal(QWidget *line)
 {
-    if (!m_errorLine->isVisible())
+    if (!line || !line->isVisible())
         return;
     if (QLayout *layout = m_scroll->widget()->layout())
         layout->activate();
     QEvent relayout(QEvent::LayoutRequest); // the scroll area sizes the grown page now
     QCoreApplication::sendEvent(m_scroll, &relayout);
-    m_scroll->ensureWidgetVisible(m_errorLine, 0, 24);
+    m_scroll->ensureWidgetVisible(line, 0, 24);
 }
 
 void PEQoEDemoView::renderReview()
@@ -322,6 +322,13 @@ void PEQoEDemoView::syncUnderwritingView()
     setup.fileActions = m_fileActions;
     setup.now = m_now;
     m_underwriting = new PEUnderwritingView(std::move(setup));
+    // Each export message is new (the same text again follows a new try): each is revealed.
+    connect(m_underwriting, &PEUnderwritingView::exportMessageShown, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_underwriting)
+                reveal(m_underwriting->exportErrorLine());
+        });
+    });
     m_underwritingHost->layout()->addWidget(m_underwriting);
 }
 

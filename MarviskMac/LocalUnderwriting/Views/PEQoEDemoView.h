@@ -82,7 +82,8 @@ protected:
 private:
     void buildLayout();
     void render();
-    void revealErrorLine();
+    // Scrolls `line`, a message at the foot of the page, into view once laid out.
+    void reveal(QWidget *line);
     void renderReview();
     void syncUnderwritingView();
     void caseIdentifierChanged();

@@ -192,6 +192,8 @@ void PEUnderwritingView::setExportError(std::optional<QString> message)
     m_exportError = std::move(message);
     m_exportLine->setText(m_exportError.value_or(QString()));
     m_exportLine->setVisible(m_exportError.has_value());
+    if (m_exportError)
+        Q_EMIT exportMessageShown();
 }
 
 void PEUnderwritingView::save()

@@ -75,6 +75,11 @@ public:
     SegmentedPicker *deliverablePicker() const { return m_picker; }
     WarningLine *exportErrorLine() const { return m_exportLine; }
 
+Q_SIGNALS:
+    // A new export message is shown; the line sits at the foot of the page, where the
+    // window brings it into view.
+    void exportMessageShown();
+
 protected:
     void changeEvent(QEvent *event) override;
 

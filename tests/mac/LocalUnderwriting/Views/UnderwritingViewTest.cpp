@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -238,6 +240,37 @@ TEST_F(ForecastTabTest, EachOpenPDFWritesAPrivateFileInAFolderOfItsOwn)
     EXPECT_FALSE(visible(underwriting.exportErrorLine()));
     EXPECT_NE(underwriting.generatedAt(), before); // the time of the save, from the injected clock
     EXPECT_EQ(memo()->sourceLabel()->text(), QStringLiteral("Using the saved scenario"));
+}
+
+TEST_F(ForecastTabTest, TheMessageAfterOpenPDFIsBroughtIntoView)
+{
+    PEUnderwritingView &underwriting = decidedView(); // nothing opens the file
+    view->resize(980, 520);
+    view->show();
+    underwriting.deliverablePicker()->segment(1)->click();
+    const auto settle = [] {
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+    };
+    settle();
+    auto *scroll = find<QScrollArea>(QStringLiteral("underwriting-scroll"));
+    WarningLine *line = underwriting.exportErrorLine();
+    const auto lineInView = [&] {
+        const QRect inViewport(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
+        return scroll->viewport()->rect().contains(inViewport);
+    };
+    // The same message after a second try is brought into view again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        scroll->ensureWidgetVisible(memo()->openButton()); // the user scrolled to the button
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the memo must be taller than the window";
+        ASSERT_FALSE(visible(line) && lineInView());
+        memo()->openButton()->click();
+        settle();
+        ASSERT_EQ(underwriting.exportError(), QStringLiteral("The PDF is ready. Use Share PDF to save a copy."));
+        EXPECT_TRUE(lineInView()) << "message at " << line->mapTo(scroll->viewport(), QPoint(0, 0)).y()
+                                  << " in a viewport " << scroll->viewport()->height() << " high";
+    }
 }
 
 TEST_F(ForecastTabTest, ANewDecisionMakesAFreshForecastViewFromItsOwnScenario)
