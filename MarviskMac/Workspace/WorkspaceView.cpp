@@ -12,6 +12,7 @@
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/ChooserFolder.h"
 #include "MarviskMac/Widgets/DropShadow.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/PaletteView.h"
@@ -423,13 +424,18 @@ void WorkspaceView::followFileImporter()
         return;
     m_fileDialog = new QFileDialog(this, QStringLiteral("Add Documents"));
     m_fileDialog->setFileMode(QFileDialog::ExistingFiles);
-    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fileDialog->setDirectory(documentChooserFolder());
+    // Gone once answered: Qt 6.4 only hides an accepted or rejected dialog, even one marked
+    // delete-on-close, which would leave the importer presented and the next chooser unopened.
+    connect(m_fileDialog, &QDialog::finished, m_fileDialog, &QObject::deleteLater);
     // filesSelected, not urlsSelected: Qt 6.4's own (non-native) dialog never emits the
     // latter when it is accepted.
     connect(m_fileDialog, &QFileDialog::filesSelected, this, [this](const QStringList &paths) {
         QList<QUrl> urls;
         for (const QString &path : paths)
             urls.append(QUrl::fromLocalFile(path));
+        if (!paths.isEmpty())
+            rememberDocumentChooserFolder(paths.first());
         // The upload goes only to a listed, selected deal; importFiles checks it again.
         if (m_app)
             m_app->importFiles(urls);

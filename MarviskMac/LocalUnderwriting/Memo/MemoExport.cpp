@@ -2,13 +2,13 @@
 
 #include "MarviskKit/Files/FileError.h"
 #include "MarviskKit/Files/PrivateDirectory.h"
+#include "MarviskMac/Widgets/ChooserFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUuid>
 
 namespace mvk {
@@ -44,9 +44,7 @@ void copyMemoExport(const QString &exported, const QString &destination)
 
 QString memoShareStartPath(const QString &suggestedName)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = !documents.isEmpty() && QDir().mkpath(documents) ? documents : QDir::homePath();
-    return QDir(folder).filePath(suggestedName);
+    return QDir(documentsFolder()).filePath(suggestedName);
 }
 
 MemoFileActions MemoFileActions::desktop()

@@ -12,7 +12,10 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -140,15 +143,34 @@ TEST(WorkspaceView, FilesChosenInTheDialogAreUploadedToTheSelectedDeal)
     file.write("hello");
     file.close();
 
-    f.app->addDocuments();
-    QFileDialog *dialog = nullptr;
-    ASSERT_TRUE(test::spinUntil([&] { return (dialog = f.view->findChild<QFileDialog *>()) != nullptr; }));
+    // The chooser opens in the documents folder (made when missing), not the working directory.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    ASSERT_NE(QDir::currentPath(), documents);
+    const auto openChooser = [&] {
+        f.app->addDocuments();
+        QFileDialog *dialog = nullptr;
+        EXPECT_TRUE(test::spinUntil([&] { return (dialog = f.view->findChild<QFileDialog *>()) != nullptr; }));
+        return dialog;
+    };
+    QFileDialog *dialog = openChooser();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), documents);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     name->setText(file.fileName());
     QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
     ASSERT_TRUE(test::spinUntil([&] { return !f.server.uploads().isEmpty(); }));
     EXPECT_EQ(f.server.uploads().first().dealId, deal);
+
+    // The next time it opens where the last files came from.
+    ASSERT_TRUE(test::spinUntil([&] { return !f.view->findChild<QFileDialog *>(); }));
+    EXPECT_FALSE(f.app->isFileImporterPresented());
+    dialog = openChooser();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_TRUE(test::spinUntil([&] { return !f.app->isFileImporterPresented(); })) << "a cancelled chooser is gone too";
 }
 
 TEST(WorkspaceView, PaletteOverlayFollowsTheModel)
