@@ -5,11 +5,11 @@
 #include "MarviskMac/Shell/MacAppEnvironment.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Widgets/WindowIds.h"
+#include "support/SystemKeys.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <qpa/qwindowsysteminterface.h>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,25 +41,31 @@ QAction *item(QMainWindow *window, const QString &text)
     return nullptr;
 }
 
-TEST(WindowMenus, TheUnderwritingWindowCarriesFileEditAndHelpAndEveryWindowClosesWithCtrlW)
+TEST(WindowMenus, EveryOtherWindowCarriesFileEditAndHelpAndEveryWindowClosesWithCtrlW)
 {
     const auto local = MacAppEnvironment::local(QStringLiteral("http://127.0.0.1:9"));
     ASSERT_TRUE(local);
     MarviskMacApp app(*local, QVariant());
-    app.openWindow(kUnderwritingWindowId);
-    QMainWindow *underwriting = app.underwritingWindow();
-    ASSERT_NE(underwriting, nullptr);
-    EXPECT_EQ(menus(underwriting), (QStringList{QStringLiteral("&File: Close Window, Quit"),
-                                                QStringLiteral("&Edit: Undo, Redo, Cut, Copy, Paste, Select All, Settings…"),
-                                                QStringLiteral("&Help: About Marvisk")}));
-    EXPECT_EQ(item(underwriting, QStringLiteral("Quit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QAction *close = item(underwriting, QStringLiteral("Close Window"));
-    ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    close->trigger();
-    EXPECT_FALSE(underwriting->isVisible());
-    app.openWindow(kUnderwritingWindowId);
-    EXPECT_TRUE(underwriting->isVisible()) << "the single window comes back";
+    for (const QString &id : {kUnderwritingWindowId, kSettingsWindowId}) {
+        SCOPED_TRACE(id.toStdString());
+        app.openWindow(id);
+        QMainWindow *window = id == kSettingsWindowId ? app.settingsWindow() : app.underwritingWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(menus(window),
+                  (QStringList{QStringLiteral("&File: Close Window, Quit"),
+                               QStringLiteral("&Edit: Undo, Redo, Cut, Copy, Paste, Select All, Settings…"),
+                               QStringLiteral("&Help: About Marvisk")}));
+        QAction *quit = item(window, QStringLiteral("Quit"));
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        ASSERT_TRUE(test::spinUntil([&] { return QApplication::activeWindow() == window; }));
+        test::pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_W));
+        EXPECT_FALSE(window->isVisible());
+        app.openWindow(id);
+        EXPECT_TRUE(window->isVisible()) << "the single window comes back";
+    }
+    EXPECT_EQ(app.settingsWindow()->size(), app.settingsWindow()->sizeHint())
+        << "Settings still sizes itself to its content";
 
     app.openWindow(kMainWindowId);
     QMainWindow *main = app.mainWindow();
@@ -68,41 +74,7 @@ TEST(WindowMenus, TheUnderwritingWindowCarriesFileEditAndHelpAndEveryWindowClose
         QStringLiteral("&File: Local Underwriting…, New Conversation, Add Documents…, Close Window, Quit")));
     item(main, QStringLiteral("Close Window"))->trigger();
     EXPECT_FALSE(main->isVisible());
-    EXPECT_TRUE(underwriting->isVisible());
-}
-
-// A key chord as the window system delivers it, so the window's shortcuts see it.
-void pressKeys(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWindow *handle = window->windowHandle();
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(handle, QEvent::KeyPress, key,
-                                                                                         modifiers);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(handle, QEvent::KeyRelease,
-                                                                                         key, modifiers);
-}
-
-TEST(WindowMenus, TheSettingsWindowCarriesTheWindowMenusAndClosesWithCtrlW)
-{
-    const auto local = MacAppEnvironment::local(QStringLiteral("http://127.0.0.1:9"));
-    ASSERT_TRUE(local);
-    MarviskMacApp app(*local, QVariant());
-    app.openWindow(kSettingsWindowId);
-    QMainWindow *settings = app.settingsWindow();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(menus(settings),
-              (QStringList{QStringLiteral("&File: Close Window, Quit"),
-                           QStringLiteral("&Edit: Undo, Redo, Cut, Copy, Paste, Select All, Settings…"),
-                           QStringLiteral("&Help: About Marvisk")}));
-    QAction *quit = item(settings, QStringLiteral("Quit"));
-    ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(settings->size(), settings->sizeHint()) << "the window still sizes itself to its content";
-
-    ASSERT_TRUE(test::spinUntil([&] { return QApplication::activeWindow() == settings; }));
-    pressKeys(settings, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_FALSE(settings->isVisible());
-    app.openWindow(kSettingsWindowId);
-    EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(app.underwritingWindow()->isVisible());
 }
 
 } // namespace

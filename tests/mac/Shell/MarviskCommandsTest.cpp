@@ -9,6 +9,7 @@
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "standin/StandinServer.h"
+#include "support/SystemKeys.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 namespace mvk {
@@ -224,15 +224,6 @@ TEST_F(LiveCommands, OtherWindowsCarryFileEditAndHelpFromTheSameTable)
     EXPECT_FALSE(window.isVisible());
 }
 
-// A key chord as the window system delivers it, so shortcuts and the focused field see it.
-void pressKeys(QWidget *window, const QKeySequence &keys)
-{
-    const QKeyCombination chord = keys[0];
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-            window->windowHandle(), type, chord.key(), chord.keyboardModifiers());
-}
-
 TEST_F(LiveCommands, EditItemsActOnTheFocusedTextField)
 {
     QMainWindow window;
@@ -284,14 +275,14 @@ TEST_F(LiveCommands, EditItemsActOnTheFocusedTextField)
     choose(C::paste);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Harbor"));
     // The field's own keys still reach it: the window's items do not take them.
-    pressKeys(&window, QKeySequence(QKeySequence::SelectAll));
+    test::pressKeys(&window, QKeySequence(QKeySequence::SelectAll));
     EXPECT_EQ(notes->textCursor().selectedText(), QStringLiteral("Harbor"));
 
     // Off a text field the items are off and do nothing, by menu or by key.
     button->setFocus();
     EXPECT_EQ(enabled(), QStringList());
     choose(C::paste);
-    pressKeys(&window, QKeySequence(QKeySequence::Paste));
+    test::pressKeys(&window, QKeySequence(QKeySequence::Paste));
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Harbor"));
 
     // A password field gives nothing to copy.
