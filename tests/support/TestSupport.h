@@ -71,6 +71,11 @@ template <typename Done> bool spinUntil(Done &&done, int boundMs = 10000)
     return done();
 }
 
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
+qint64 statusKiB(const char *field);
+// Resets the peak resident set (VmHWM) to the current one.
+void resetPeakResident();
+
 // Reads a file of the source tree's examples/ folder.
 QString examplePath(const QString &relative);
 // A file of the source tree (golden files of the tests).
