@@ -30,11 +30,7 @@ constexpr int kQuestions = 500;
 constexpr int kBaselineQuestion = 50;
 constexpr int kQuestionsPerConversation = 10;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true; // freed memory waits in the sanitizer's quarantine
-#else
-constexpr bool kSanitized = false;
-#endif
+using test::kSanitized;
 
 enum class Fault { none, droppedStream, hungSubmit, busy, expiredToken };
 

@@ -220,7 +220,10 @@ TEST(DocumentsModel, AnUploadOverTheServersLimitReadsAsTooLargeWithFlatMemory)
     ASSERT_TRUE(test::spinUntil([&] { return !f.documents->isDrainingQueue(); }, 300'000));
     ASSERT_EQ(f.documents->uploads().size(), 1);
     EXPECT_EQ(f.documents->uploads()[0].state, State::failed(QStringLiteral("This file is too large to upload.")));
-    EXPECT_LT(test::statusKiB("VmHWM:") - before, 64 * 1024);
+    const qint64 grownKiB = test::statusKiB("VmHWM:") - before;
+    if (!test::kSanitized) {
+        EXPECT_LT(grownKiB, 64 * 1024);
+    }
     EXPECT_TRUE(f.server.uploads().isEmpty());
     EXPECT_TRUE(f.noBodiesLeft());
 }
