@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by every test executable.
+#include "ResidentMemory.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -70,19 +72,6 @@ template <typename Done> bool spinUntil(Done &&done, int boundMs = 10000)
     }
     return done();
 }
-
-// Resident-memory bounds hold only without a sanitizer: AddressSanitizer keeps freed memory
-// in its quarantine, ThreadSanitizer adds shadow pages for what it touches.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-
-// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
-qint64 statusKiB(const char *field);
-// Resets the peak resident set (VmHWM) to the current one.
-void resetPeakResident();
 
 // Reads a file of the source tree's examples/ folder.
 QString examplePath(const QString &relative);

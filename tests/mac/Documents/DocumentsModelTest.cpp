@@ -214,7 +214,7 @@ TEST(DocumentsModel, AnUploadOverTheServersLimitReadsAsTooLargeWithFlatMemory)
     QFile big(f.dir.filePath(QStringLiteral("big.pdf")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kSize)); // sparse: no disk, no memory
     big.close();
-    test::resetPeakResident();
+    test::resetPeak();
     const qint64 before = test::statusKiB("VmRSS:");
     f.documents->enqueueUploads({QUrl::fromLocalFile(big.fileName())});
     ASSERT_TRUE(test::spinUntil([&] { return !f.documents->isDrainingQueue(); }, 300'000));
