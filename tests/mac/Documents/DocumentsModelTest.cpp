@@ -217,7 +217,7 @@ TEST(DocumentsModel, AnUploadOverTheServersLimitReadsAsTooLargeWithFlatMemory)
     test::resetPeak();
     const qint64 before = test::statusKiB("VmRSS:");
     f.documents->enqueueUploads({QUrl::fromLocalFile(big.fileName())});
-    ASSERT_TRUE(test::spinUntil([&] { return !f.documents->isDrainingQueue(); }, 300'000));
+    ASSERT_TRUE(test::spinUntil([&] { return !f.documents->isDrainingQueue(); }, 100'000));
     ASSERT_EQ(f.documents->uploads().size(), 1);
     EXPECT_EQ(f.documents->uploads()[0].state, State::failed(QStringLiteral("This file is too large to upload.")));
     const qint64 grownKiB = test::statusKiB("VmHWM:") - before;
