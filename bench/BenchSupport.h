@@ -2,6 +2,8 @@
 // Shared pieces of the benchmark programs: the median of a run's timings, the counters of a
 // decode timed against QJsonDocument, and the entry of a program (with widgets, offscreen
 // unless told otherwise, or with a core application only).
+#include "tests/support/ResidentMemory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -20,26 +22,8 @@ inline double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
-inline qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Resets the peak resident set (VmHWM) to the current one.
-inline void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
+using test::resetPeak;
+using test::statusKiB;
 
 // Per-iteration times of QJsonDocument's parse (the baseline) and of the records' decode of
 // the same bytes, and their ratio.

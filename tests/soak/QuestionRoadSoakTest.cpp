@@ -9,7 +9,6 @@
 #include "mac/Conversation/ConversationFixture.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
 
 #include <filesystem>
@@ -31,11 +30,7 @@ constexpr int kQuestions = 500;
 constexpr int kBaselineQuestion = 50;
 constexpr int kQuestionsPerConversation = 10;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true; // freed memory waits in the sanitizer's quarantine
-#else
-constexpr bool kSanitized = false;
-#endif
+using test::kSanitized;
 
 enum class Fault { none, droppedStream, hungSubmit, busy, expiredToken };
 
@@ -59,18 +54,6 @@ struct Usage
     qint64 residentKiB = 0;
     int descriptors = 0;
 };
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 int openDescriptors()
 {
@@ -154,7 +137,7 @@ struct QuestionRoad : test::ShellFixture
         spinUntil([&] { return server.openConnections() == 0; }, 2000);
         if (!kSanitized)
             malloc_trim(0);
-        return Usage{residentKiB(), openDescriptors()};
+        return Usage{test::statusKiB("VmRSS:"), openDescriptors()};
     }
 };
 

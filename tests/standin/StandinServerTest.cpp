@@ -1,6 +1,7 @@
 // The stand-in server is the other side of every network test, so its framing, scripting,
 // token checks and request log are tested here with plain Qt clients.
 #include "fixtures/StandinTest.h"
+#include "standin/HttpRequestReader.h"
 #include "support/TestSupport.h"
 
 #include <QEventLoop>
@@ -234,6 +235,39 @@ TEST_F(StandinServerTest, RecordsRawRequestsIncludingChunkedBodiesAndKeepsTheCon
         return bad.state() == QAbstractSocket::UnconnectedState;
     });
     EXPECT_TRUE(refused.startsWith("HTTP/1.1 400 "));
+}
+
+// A body over the limit is refused with 413, however its size is told; what the client still
+// sends is read and thrown away, up to the discard limit, before the connection closes.
+TEST_F(StandinServerTest, ABodyOverTheLimitGets413ThenTheRestIsDiscarded)
+{
+    const qint64 over = HttpRequestReader::kMaxBodyBytes + 1;
+    const QByteArray heads[] = {
+        "POST /api/health HTTP/1.1\r\nHost: h\r\nContent-Length: " + QByteArray::number(over) + "\r\n\r\n",
+        // A chunk size whose sum with the body read so far overflows a 64-bit length.
+        "POST /api/health HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n"
+        "7fffffffffffffff\r\n",
+    };
+    constexpr qint64 kLimit = 256 * 1024;
+    server.setDiscardLimits(kLimit, 10min);
+    for (const QByteArray &head : heads) {
+        SCOPED_TRACE(head.toStdString());
+        QTcpSocket socket;
+        const QByteArray refused = exchange(socket, head, [](const QByteArray &r) { return r.endsWith("}"); });
+        EXPECT_TRUE(refused.startsWith("HTTP/1.1 413 "));
+        EXPECT_TRUE(refused.contains("Connection: close\r\n"));
+        // The whole limit is read: every byte of it goes out, then the server closes.
+        const QByteArray filler(kLimit, 'z');
+        qint64 written = 0;
+        EXPECT_TRUE(spinUntil([&] {
+            if (written < filler.size() && socket.bytesToWrite() == 0)
+                written += socket.write(filler.constData() + written, std::min<qint64>(16384, filler.size() - written));
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }));
+        EXPECT_EQ(written, filler.size());
+        EXPECT_EQ(socket.error(), QAbstractSocket::RemoteHostClosedError);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(StandinServerTest, StreamedChunksArriveOneByOneAndAClientCloseIsReported)

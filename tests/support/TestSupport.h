@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by every test executable.
+#include "ResidentMemory.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>

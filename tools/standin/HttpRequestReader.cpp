@@ -46,6 +46,7 @@ RecordedRequest HttpRequestReader::take()
     m_request = {};
     m_phase = Phase::Head;
     m_continuePending = false;
+    m_refusedBodyBytes = -1;
     return out;
 }
 
@@ -129,8 +130,10 @@ HttpRequestReader::Status HttpRequestReader::readHead(QByteArray &buffer)
         const qint64 size = length.isNull() ? 0 : length.toLongLong(&ok);
         if (!ok || size < 0 || (!length.isEmpty() && !std::all_of(length.begin(), length.end(), ::isdigit)))
             return fail(400, "Malformed Content-Length");
-        if (size > kMaxBodyBytes)
+        if (size > kMaxBodyBytes) {
+            m_refusedBodyBytes = size;
             return fail(413, "Request body too large");
+        }
         m_remaining = size;
         m_phase = Phase::Body;
     }
@@ -174,7 +177,8 @@ HttpRequestReader::Status HttpRequestReader::read(QByteArray &buffer)
             const qint64 size = line.trimmed().toLongLong(&ok, 16);
             if (!ok || size < 0)
                 return fail(400, "Malformed chunk size");
-            if (m_request.body.size() + size > kMaxBodyBytes)
+            // The sum could overflow: a size near the type's maximum must still be refused.
+            if (size > kMaxBodyBytes - m_request.body.size())
                 return fail(413, "Request body too large");
             m_remaining = size;
             m_phase = size == 0 ? Phase::ChunkTrailer : Phase::ChunkData;

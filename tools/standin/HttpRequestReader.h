@@ -20,6 +20,8 @@ public:
     bool takeContinueRequest();
     int errorStatus() const { return m_errorStatus; }
     QByteArray errorText() const { return m_errorText; }
+    // After a 413 for a declared Content-Length, that length; -1 when the body's end is unknown.
+    qint64 refusedBodyBytes() const { return m_refusedBodyBytes; }
 
 private:
     enum class Phase { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, ChunkTrailer, Done };
@@ -31,6 +33,7 @@ private:
     Phase m_phase = Phase::Head;
     RecordedRequest m_request;
     qint64 m_remaining = 0;
+    qint64 m_refusedBodyBytes = -1;
     bool m_continuePending = false;
     int m_errorStatus = 0;
     QByteArray m_errorText;

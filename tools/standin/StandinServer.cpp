@@ -85,6 +85,7 @@ struct StandinServer::Connection {
     bool busy = false;      // an answer is being written; further requests wait in the buffer
     bool closing = false;   // the server ends this connection
     bool closed = false;
+    qint64 discardLeft = 0; // bytes still to throw away before closing, after a refused body
     QByteArray lastPath;
     ScriptedResponse current;
 };
@@ -260,6 +261,12 @@ void StandinServer::onReadyRead(const std::shared_ptr<Connection> &c)
 {
     if (c->closed)
         return;
+    if (c->discardLeft > 0) {
+        c->discardLeft -= c->socket->skip(c->socket->bytesAvailable());
+        if (c->discardLeft <= 0)
+            c->socket->disconnectFromHost();
+        return;
+    }
     c->buffer += c->socket->readAll();
     processBuffer(c);
 }
@@ -274,6 +281,11 @@ void StandinServer::processBuffer(const std::shared_ptr<Connection> &c)
             return;
         if (status == HttpRequestReader::Status::Malformed) {
             c->busy = true;
+            if (c->reader.errorStatus() == 413) {
+                const qint64 declared = c->reader.refusedBodyBytes();
+                c->discardLeft = (declared < 0 ? m_discardBytes : std::min(declared, m_discardBytes)) - c->buffer.size();
+                c->buffer.clear();
+            }
             respond(c, ScriptedResponse::error(c->reader.errorStatus(), QString::fromLatin1(c->reader.errorText())),
                     false);
             return;
@@ -407,6 +419,16 @@ void StandinServer::closeConnection(const std::shared_ptr<Connection> &c, bool a
 {
     c->closing = true;
     QTcpSocket *socket = c->socket;
+    if (!abruptly && c->discardLeft > 0) {
+        QTimer::singleShot(m_discardTime, socket, [c] {
+            if (c->closed || c->discardLeft <= 0)
+                return;
+            c->discardLeft = 0;
+            c->socket->disconnectFromHost();
+        });
+        onReadyRead(c); // what arrived with the answer's writing
+        return;
+    }
     if (!abruptly) {
         socket->disconnectFromHost();
         return;
@@ -420,6 +442,12 @@ void StandinServer::closeConnection(const std::shared_ptr<Connection> &c, bool a
         if (socket->bytesToWrite() == 0)
             socket->abort();
     });
+}
+
+void StandinServer::setDiscardLimits(qint64 bytes, std::chrono::milliseconds time)
+{
+    m_discardBytes = bytes;
+    m_discardTime = time;
 }
 
 // ---- tokens ----

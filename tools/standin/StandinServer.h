@@ -101,6 +101,13 @@ public:
     void recordUpload(RecordedUpload upload);
     int nextUploadNumber();
 
+    // A body refused as too large is read and thrown away after the 413, up to these limits,
+    // before the connection closes: a client still writing it would otherwise see a reset
+    // instead of the answer.
+    static constexpr qint64 kDiscardBytes = qint64(1) << 30;
+    static constexpr std::chrono::milliseconds kDiscardTime{60'000};
+    void setDiscardLimits(qint64 bytes, std::chrono::milliseconds time);
+
     // Connections currently open (HTTP only), and those of them with a request not yet
     // answered in full.
     int openConnections() const;
@@ -143,6 +150,8 @@ private:
     JwtSigner m_tokens;
     RouteTable m_routes;
     int m_uploadCounter = 0;
+    qint64 m_discardBytes = kDiscardBytes;
+    std::chrono::milliseconds m_discardTime = kDiscardTime;
     std::unique_ptr<ConversationRoutes> m_conversations;
 };
 

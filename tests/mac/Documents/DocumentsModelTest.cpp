@@ -7,6 +7,7 @@
 #include "MarviskKit/Transport/TransportError.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Documents/MultipartUploadBody.h"
+#include "standin/HttpRequestReader.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -202,6 +203,31 @@ TEST(DocumentsModel, UploadFailuresReadAsTheirTexts)
     EXPECT_EQ(text(APIError::invalidURL(QStringLiteral("/x"))), connection);
     EXPECT_EQ(text(APIError::invalidResponse()), connection);
     EXPECT_EQ(text(TransportError(QNetworkReply::TimeoutError, QStringLiteral("slow"))), connection);
+}
+
+// A file over the server's body limit: the server refuses it at the head and reads the rest
+// away, so the client, still writing, gets the 413. The body goes from disk to the socket in
+// pieces; the process never holds it.
+TEST(DocumentsModel, AnUploadOverTheServersLimitReadsAsTooLargeWithFlatMemory)
+{
+    DocumentsFixture f;
+    constexpr qint64 kSize = 300 * 1024 * 1024;
+    static_assert(kSize > standin::HttpRequestReader::kMaxBodyBytes);
+    QFile big(f.dir.filePath(QStringLiteral("big.pdf")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kSize)); // sparse: no disk, no memory
+    big.close();
+    test::resetPeak();
+    const qint64 before = test::statusKiB("VmRSS:");
+    f.documents->enqueueUploads({QUrl::fromLocalFile(big.fileName())});
+    ASSERT_TRUE(test::spinUntil([&] { return !f.documents->isDrainingQueue(); }, 100'000));
+    ASSERT_EQ(f.documents->uploads().size(), 1);
+    EXPECT_EQ(f.documents->uploads()[0].state, State::failed(QStringLiteral("This file is too large to upload.")));
+    const qint64 grownKiB = test::statusKiB("VmHWM:") - before;
+    if (!test::kSanitized) {
+        EXPECT_LT(grownKiB, 64 * 1024);
+    }
+    EXPECT_TRUE(f.server.uploads().isEmpty());
+    EXPECT_TRUE(f.noBodiesLeft());
 }
 
 TEST(DocumentsModel, ServerRefusalsInsideASuccessfulAnswer)

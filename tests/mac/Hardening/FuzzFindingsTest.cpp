@@ -1,6 +1,7 @@
 // Inputs the fuzz targets (fuzz/) found that broke a promise, kept as cases of the normal
 // suite: each row is the bytes and what must hold for them.
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
+#include "standin/HttpRequestReader.h"
 
 #include <QTextDocument>
 
@@ -51,6 +52,35 @@ TEST(FuzzFindings, MarkdownTablesGrownByCharactersEqualAFreshRender)
     for (const QString &text : {QStringLiteral("t\n|-\n1."), QStringLiteral("Intro line\nMetric | FY23\n|--|--|\n| a | 1 |\n")}) {
         SCOPED_TRACE(text.toStdString());
         expectGrownEqualsFresh(text);
+    }
+}
+
+// The stand-in's request reader fed as the fuzz target feeds it: the first byte sets the size
+// of the pieces the rest arrives in. Each input must end refused with the status given.
+TEST(FuzzFindings, RequestReaderRefusesWithItsStatus)
+{
+    using Reader = standin::HttpRequestReader;
+    const struct {
+        QByteArray input;
+        int status;
+    } cases[] = {
+        // A chunk size near the largest 64-bit number overflowed the body limit's sum, so
+        // the check passed and every later byte was kept.
+        {QByteArrayLiteral("PT a HTTP/1.\nTransfer-Encoding:chunked\n\n1\n\r\n7fffffffffffffff\n"), 413},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const qsizetype piece = 1 + uchar(c.input[0]) % 61;
+        const QByteArrayView rest = QByteArrayView(c.input).sliced(1);
+        Reader reader;
+        QByteArray buffer;
+        Reader::Status status = Reader::Status::NeedMore;
+        for (qsizetype at = 0; at < rest.size() && status != Reader::Status::Malformed; at += piece) {
+            buffer.append(rest.sliced(at, std::min(piece, rest.size() - at)));
+            status = reader.read(buffer);
+        }
+        EXPECT_EQ(status, Reader::Status::Malformed);
+        EXPECT_EQ(reader.errorStatus(), c.status);
     }
 }
 
