@@ -92,9 +92,27 @@ CitedPDFView *CitedPageContent::pdfView() const
     return m_pdfBlock ? static_cast<PDFBlock *>(m_pdfBlock.data())->view : nullptr;
 }
 
+namespace {
+
+// A wrapping label that asks for its text's width on one line: a wrapping QLabel otherwise asks
+// for a guessed narrow width, and in a row beside a stretch it wraps where the pane has room.
+class StatusLineLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        const int oneLine = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
+        return {oneLine, heightForWidth(oneLine)};
+    }
+};
+
+} // namespace
+
 QLabel *CitedPageContent::makeStatusLine(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new StatusLineLabel(text, parent);
     label->setObjectName(QStringLiteral("cited-page-status"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -150,7 +150,7 @@ TEST(DeliverablesPanelTest, ListStatesFollowTheModel)
                   QStringList{"Nothing has been produced for this deal yet."});
         EXPECT_EQ(texts(*panel, QStringLiteral("ic-package-note")), QStringList{"No IC package yet."});
         EXPECT_EQ(texts(*panel, QStringLiteral("deliverables-memo-status")), QStringList{"Read"});
-        panel->findChild<QPushButton *>(QStringLiteral("deliverables-memo-row"))->click();
+        panel->findChild<QAbstractButton *>(QStringLiteral("deliverables-memo-row"))->click();
         EXPECT_EQ(f.memoOpened, 1);
     }
     {
