@@ -6,10 +6,12 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,25 +96,43 @@ CitedPDFView *CitedPageContent::pdfView() const
 
 namespace {
 
-// A wrapping label that asks for its text's width on one line: a wrapping QLabel otherwise asks
-// for a guessed narrow width, and in a row beside a stretch it wraps where the pane has room.
+// A wrapping label that asks for its text's width on one line, or the pane's width when that is
+// less, with the height for it: a wrapping QLabel asks for a guessed narrow width, and the
+// pane's aligned layout gives each line what it asks.
 class StatusLineLabel : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    StatusLineLabel(const QString &text, QWidget *parent, QWidget *pane) : QLabel(text, parent), m_pane(pane)
+    {
+        if (m_pane)
+            m_pane->installEventFilter(this);
+    }
     QSize sizeHint() const override
     {
         const QMargins m = contentsMargins();
-        const int oneLine = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
-        return {oneLine, heightForWidth(oneLine)};
+        int width = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
+        if (m_pane && m_pane->width() > 0)
+            width = qMin(width, m_pane->width());
+        return {width, heightForWidth(width)};
     }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_pane && event->type() == QEvent::Resize)
+            updateGeometry();
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_pane;
 };
 
 } // namespace
 
 QLabel *CitedPageContent::makeStatusLine(const QString &text, QWidget *parent)
 {
-    auto *label = new StatusLineLabel(text, parent);
+    auto *label = new StatusLineLabel(text, parent, this);
     label->setObjectName(QStringLiteral("cited-page-status"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -5,6 +5,9 @@
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLayout>
+
+#include <utility>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -136,13 +139,59 @@ int quietRowOverhang(const QWidget *panel)
     return panel ? panel->property(kOverhangProperty).toInt() : 0;
 }
 
-QBoxLayout *overhangingRow(QWidget *row)
+namespace {
+
+// One widget laid out over the rectangle it is given widened on both sides. (A layout's negative
+// margins are read as "the style's default", so they cannot do this.)
+class OverhangLayout : public QLayout
 {
-    auto *layout = new QHBoxLayout;
-    // A box layout lays its items out over its rectangle less the margins, so negative ones
-    // reach beyond it.
-    layout->setContentsMargins(-kQuietRowOverhang, 0, -kQuietRowOverhang, 0);
-    layout->setSpacing(0);
+public:
+    explicit OverhangLayout(int overhang) : m_overhang(overhang) { setContentsMargins(0, 0, 0, 0); }
+    ~OverhangLayout() override { delete m_item; }
+
+    void addItem(QLayoutItem *item) override
+    {
+        delete m_item;
+        m_item = item;
+    }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem *itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem *takeAt(int index) override
+    {
+        if (index != 0)
+            return nullptr;
+        return std::exchange(m_item, nullptr);
+    }
+    QSize sizeHint() const override { return shrunk(m_item ? m_item->sizeHint() : QSize()); }
+    QSize minimumSize() const override { return shrunk(m_item ? m_item->minimumSize() : QSize()); }
+    Qt::Orientations expandingDirections() const override
+    {
+        return m_item ? m_item->expandingDirections() : Qt::Orientations();
+    }
+    bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return m_item ? m_item->heightForWidth(width + 2 * m_overhang) : -1;
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (m_item)
+            m_item->setGeometry(rect.adjusted(-m_overhang, 0, m_overhang, 0));
+    }
+
+private:
+    QSize shrunk(QSize size) const { return {qMax(0, size.width() - 2 * m_overhang), size.height()}; }
+
+    int m_overhang;
+    QLayoutItem *m_item = nullptr;
+};
+
+} // namespace
+
+QLayout *overhangingRow(QWidget *row)
+{
+    auto *layout = new OverhangLayout(kQuietRowOverhang);
     layout->addWidget(row);
     return layout;
 }

@@ -12,7 +12,6 @@
 // through `overhangingRow`, with layouts only between it and the panel's content.
 #include <QAbstractButton>
 
-class QBoxLayout;
 class QLayout;
 
 namespace mvk {
@@ -61,6 +60,6 @@ private:
 void setHoldsOverhangingRows(QWidget *panel);
 int quietRowOverhang(const QWidget *panel);
 // A layout holding `row` pulled out by kQuietRowOverhang on the left and right.
-QBoxLayout *overhangingRow(QWidget *row);
+QLayout *overhangingRow(QWidget *row);
 
 } // namespace mvk

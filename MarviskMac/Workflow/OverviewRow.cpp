@@ -2,7 +2,9 @@
 
 #include "MarviskMac/Widgets/SymbolIcon.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 namespace mvk {
 
@@ -14,15 +16,29 @@ OverviewRowLabel::OverviewRowLabel(OverviewRowContent content, QWidget *parent)
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
+namespace {
+
+// A text's width on screen, rounded up so that a text given it is never cut.
+int naturalWidth(const QFont &font, const QString &text)
+{
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QString fitted(const QFont &font, const QString &text, Qt::TextElideMode mode, int width)
+{
+    return naturalWidth(font, text) <= width ? text : QFontMetrics(font).elidedText(text, mode, width);
+}
+
+} // namespace
+
 OverviewRowLabel::Shown OverviewRowLabel::shown() const
 {
-    const QFontMetrics fm(font());
     const int left = kPadding + kSymbolColumn + kSpacing;
     // Between title and detail: the spacing on both sides of the flexible space, and its least width.
     const int gap = kSpacing + kMinimumGap + kSpacing;
     const int available = qMax(0, width() - kPadding - left - (m_content.detail.isEmpty() ? 0 : gap));
-    const int titleNatural = fm.horizontalAdvance(m_content.title);
-    const int detailNatural = fm.horizontalAdvance(m_content.detail);
+    const int titleNatural = naturalWidth(font(), m_content.title);
+    const int detailNatural = naturalWidth(font(), m_content.detail);
     int titleWidth = 0;
     int detailWidth = 0;
     if (m_content.titleKeepsWidth) {
@@ -33,11 +49,12 @@ OverviewRowLabel::Shown OverviewRowLabel::shown() const
         titleWidth = qMin(titleNatural, available - detailWidth);
     }
     Shown s;
-    // The title's own mode, whichever text gives way; a detail that gives way is cut in the middle,
-    // a detail with the priority at its end.
-    s.title = fm.elidedText(m_content.title, m_content.titleTruncation, titleWidth);
-    s.detail = fm.elidedText(m_content.detail, m_content.titleKeepsWidth ? Qt::ElideMiddle : Qt::ElideRight,
-                             detailWidth);
+    // The title in its own mode; the detail in the middle when it gives way, at its end otherwise.
+    s.title = fitted(font(), m_content.title, m_content.titleTruncation, titleWidth);
+    s.detail = fitted(font(), m_content.detail, m_content.titleKeepsWidth ? Qt::ElideMiddle : Qt::ElideRight,
+                      detailWidth);
+    titleWidth = qMin(titleWidth, naturalWidth(font(), s.title));
+    detailWidth = qMin(detailWidth, naturalWidth(font(), s.detail));
     const int side = qRound(13 * 1.25);
     s.symbolRect = QRect(kPadding + (kSymbolColumn - side) / 2, (height() - side) / 2, side, side);
     s.titleRect = QRect(left, 0, titleWidth, height());
@@ -47,11 +64,10 @@ OverviewRowLabel::Shown OverviewRowLabel::shown() const
 
 QSize OverviewRowLabel::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    int w = 2 * kPadding + kSymbolColumn + kSpacing + fm.horizontalAdvance(m_content.title);
+    int w = 2 * kPadding + kSymbolColumn + kSpacing + naturalWidth(font(), m_content.title);
     if (!m_content.detail.isEmpty())
-        w += 2 * kSpacing + kMinimumGap + fm.horizontalAdvance(m_content.detail);
-    return {w, fm.height()};
+        w += 2 * kSpacing + kMinimumGap + naturalWidth(font(), m_content.detail);
+    return {w, QFontMetrics(font()).height()};
 }
 
 QSize OverviewRowLabel::minimumSizeHint() const
