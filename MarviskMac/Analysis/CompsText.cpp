@@ -71,8 +71,8 @@ QString writtenHost(const QString &written)
     QString authority = written.mid(start + 2, end - start - 2);
     if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
         authority.remove(0, at + 1);
-    if (authority.startsWith(u'[')) // an IPv6 address keeps its colons
-        return authority.left(authority.indexOf(u']') + 1);
+    if (authority.startsWith(u'[')) // an IPv6 address keeps its colons; QUrl gives it unbracketed
+        return authority.mid(1, authority.indexOf(u']') - 1);
     if (const qsizetype colon = authority.lastIndexOf(u':'); colon >= 0)
         authority.truncate(colon);
     return authority;

@@ -181,7 +181,7 @@ TEST(CompsText, SourcesNotesCaptionsAndLinks)
         {"https://www.Example.com/x", "Open source link (Example.com)"},
         {"https://user:pw@Filings.Example.COM:8443/a?q=1", "Open source link (Filings.Example.COM)"},
         {"http://Filings.Example.com#top", "Open source link (Filings.Example.com)"},
-        {"http://[::1]:8080/x", "Open source link ([::1])"},
+        {"http://[::1]:8080/x", "Open source link (::1)"},
         {"https://b\u00fccher.example/x", "Open source link (xn--bcher-kva.example)"},
     };
     for (const auto &[text, label] : written) {
