@@ -10,6 +10,7 @@
 #include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
+#include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Widgets/QuietRowStyle.h"
@@ -52,8 +53,8 @@ QWidget *spaced(QWidget *inner, int above, int below)
 
 QPushButton *openButton(const QString &title, const QString &accessible, bool busy, QWidget *parent)
 {
-    auto *button = new QPushButton(title, parent);
-    button->setFlat(true);
+    // Text only: a bezel's padding would take the title's width.
+    auto *button = new PlainButton(title, parent);
     button->setFont(MacTheme::font(ThemeFont::caption));
     setThemeTextColor(button, busy ? ThemeColor::textMuted : ThemeColor::accentStrong);
     button->setEnabled(!busy);
@@ -291,6 +292,7 @@ DeliverableRowView::DeliverableRowView(const DeliverableRow &row, bool isOpening
             connect(button, &QPushButton::clicked, this, [onOpen, format] { onOpen(format); });
             buttons->addWidget(button);
         }
+        buttons->setAlignment(Qt::AlignTop); // the row's children stand at its top
         line->addLayout(buttons);
     } else if (row.canOpen) {
         QPushButton *button = openButton(QStringLiteral("Open"), QStringLiteral("Open ") + row.title, isBusy, this);
