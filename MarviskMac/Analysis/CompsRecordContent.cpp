@@ -94,6 +94,7 @@ CompsRecordContent precedentRecord(const PrecedentTransaction &transaction, cons
     content.fields.append(originFields(origin));
     content.note = transaction.link ? kLinkNote : kStoredFigureNote;
     content.link = transaction.link;
+    content.linkText = transaction.linkText;
     return content;
 }
 

@@ -33,6 +33,7 @@ struct CompsRecordContent
     QList<Field> fields;
     QString note;
     std::optional<QUrl> link;
+    QString linkText; // the link as written
     bool operator==(const CompsRecordContent &) const = default;
 };
 

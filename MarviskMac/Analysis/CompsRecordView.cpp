@@ -21,7 +21,8 @@ CompsRecordView::CompsRecordView(const QString &title, const QString &full, cons
         layout->addWidget(new RecordField(field.label, field.value, 3, this));
     addRecordNote(layout, this, content.note);
     if (content.link)
-        layout->addWidget(new SourceLinkButton(*content.link, QStringLiteral("comps-record-link"), this), 0,
+        layout->addWidget(new SourceLinkButton(*content.link, content.linkText,
+                                                               QStringLiteral("comps-record-link"), this), 0,
                           Qt::AlignLeft);
 }
 

@@ -57,9 +57,36 @@ std::optional<QString> acquisitionLine(const PrecedentTransaction &transaction)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-QString sourceLinkLabel(const QUrl &url)
+namespace {
+
+// The host of an absolute link's text as written: the authority without its user info and port.
+QString writtenHost(const QString &written)
+{
+    const qsizetype start = written.indexOf(QLatin1String("//"));
+    if (start < 0)
+        return {};
+    qsizetype end = start + 2;
+    while (end < written.size() && written[end] != u'/' && written[end] != u'?' && written[end] != u'#')
+        ++end;
+    QString authority = written.mid(start + 2, end - start - 2);
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
+        authority.remove(0, at + 1);
+    if (authority.startsWith(u'[')) // an IPv6 address keeps its colons; QUrl gives it unbracketed
+        return authority.mid(1, authority.indexOf(u']') - 1);
+    if (const qsizetype colon = authority.lastIndexOf(u':'); colon >= 0)
+        authority.truncate(colon);
+    return authority;
+}
+
+} // namespace
+
+QString sourceLinkLabel(const QUrl &url, const QString &written)
 {
     QString host = url.host(QUrl::FullyEncoded);
+    // The written spelling only where it is the same encoded host in other letter case.
+    if (const QString spelled = writtenHost(written.trimmed());
+        !host.isEmpty() && spelled.compare(host, Qt::CaseInsensitive) == 0)
+        host = spelled;
     if (host.isEmpty())
         return QStringLiteral("Open source link");
     if (host.startsWith(QLatin1String("www.")))

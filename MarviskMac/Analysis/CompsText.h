@@ -27,7 +27,8 @@ QString publishedCaption(const std::optional<QDateTime> &storedAt, const QLocale
 QString compsDateText(const QDateTime &date);
 // "Acquired by X · Mar 31, 2024", either part alone, or none.
 std::optional<QString> acquisitionLine(const PrecedentTransaction &transaction);
-// "Open source link (example.com)", or "Open source link" without a host.
-QString sourceLinkLabel(const QUrl &url);
+// "Open source link (example.com)", or "Open source link" without a host. The host is shown as
+// `written` (the link's text) spells it, when that is the same host: QUrl lower-cases it.
+QString sourceLinkLabel(const QUrl &url, const QString &written = QString());
 
 } // namespace mvk

@@ -47,7 +47,8 @@ PrecedentRow::PrecedentRow(const PrecedentTransaction &transaction, const CompsO
         layout->addWidget(new FigureStrip(transaction.target, precedentCells(transaction),
                                           precedentRecord(transaction, origin), stack));
     if (transaction.link)
-        layout->addWidget(new SourceLinkButton(*transaction.link, QStringLiteral("precedent-link"), stack), 0,
+        layout->addWidget(new SourceLinkButton(*transaction.link, transaction.linkText,
+                                                               QStringLiteral("precedent-link"), stack), 0,
                           Qt::AlignLeft);
     outer->addWidget(stack);
     outer->addWidget(new Hairline(false, this));

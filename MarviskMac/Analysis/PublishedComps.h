@@ -64,6 +64,7 @@ struct PrecedentTransaction
     std::optional<QDateTime> announced;
     std::optional<QString> source; // none: all five figures are absent
     std::optional<QUrl> link;      // an absolute http(s) address with a host
+    QString linkText;              // the link as the server wrote it (QUrl lower-cases the host)
     Basis basis = Basis::atAnnouncement;
     std::optional<double> enterpriseValue;
     std::optional<double> revenue;

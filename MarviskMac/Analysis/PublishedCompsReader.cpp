@@ -238,6 +238,8 @@ std::optional<PrecedentTransaction> readPrecedentTransaction(qint64 id, const JS
     transaction.acquirer = jsonTrimmedTextMember(&row, u"acquirer");
     transaction.announced = readPublishedDate(jsonTextMember(&row, u"announcedDate"));
     transaction.link = filingLink(jsonTextMember(&row, u"filingUrl"));
+    if (transaction.link)
+        transaction.linkText = jsonTextMember(&row, u"filingUrl")->trimmed();
     transaction.basis = readMultipleBasis(row.find(u"multipleBasis"));
     if (transaction.source) {
         transaction.enterpriseValue = nonZero(money(&row, u"ev"));

@@ -16,8 +16,9 @@ SourceLinkButton::Opener &opener()
 }
 } // namespace
 
-SourceLinkButton::SourceLinkButton(const QUrl &link, const QString &identifier, QWidget *parent)
-    : QPushButton(sourceLinkLabel(link).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_link(link)
+SourceLinkButton::SourceLinkButton(const QUrl &link, const QString &written, const QString &identifier,
+                                   QWidget *parent)
+    : QPushButton(sourceLinkLabel(link, written).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), m_link(link)
 {
     setObjectName(identifier);
     setToolTip(plainToolTip(link.toString(QUrl::FullyEncoded)));

@@ -12,7 +12,8 @@ class SourceLinkButton : public QPushButton
 {
     Q_OBJECT
 public:
-    SourceLinkButton(const QUrl &link, const QString &identifier, QWidget *parent = nullptr);
+    // `written` is the link's text, whose spelling of the host the title keeps.
+    SourceLinkButton(const QUrl &link, const QString &written, const QString &identifier, QWidget *parent = nullptr);
 
     const QUrl &link() const { return m_link; }
 

@@ -6,10 +6,12 @@
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,9 +94,45 @@ CitedPDFView *CitedPageContent::pdfView() const
     return m_pdfBlock ? static_cast<PDFBlock *>(m_pdfBlock.data())->view : nullptr;
 }
 
+namespace {
+
+// A wrapping label that asks for its text's width on one line, or the pane's width when that is
+// less, with the height for it: a wrapping QLabel asks for a guessed narrow width, and the
+// pane's aligned layout gives each line what it asks.
+class StatusLineLabel : public QLabel
+{
+public:
+    StatusLineLabel(const QString &text, QWidget *parent, QWidget *pane) : QLabel(text, parent), m_pane(pane)
+    {
+        if (m_pane)
+            m_pane->installEventFilter(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        int width = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin() + 1;
+        if (m_pane && m_pane->width() > 0)
+            width = qMin(width, m_pane->width());
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_pane && event->type() == QEvent::Resize)
+            updateGeometry();
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_pane;
+};
+
+} // namespace
+
 QLabel *CitedPageContent::makeStatusLine(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new StatusLineLabel(text, parent, this);
     label->setObjectName(QStringLiteral("cited-page-status"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -30,7 +30,7 @@ public:
     // The PDF view now shown (none outside the pdf state).
     CitedPDFView *pdfView() const;
 
-    static QLabel *makeStatusLine(const QString &text, QWidget *parent);
+    QLabel *makeStatusLine(const QString &text, QWidget *parent);
 
 private:
     void rebuild();

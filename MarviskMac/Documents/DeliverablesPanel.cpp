@@ -10,15 +10,18 @@
 #include "MarviskMac/Widgets/ClearLayout.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
+#include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
+#include "MarviskMac/Widgets/QuietRowStyle.h"
+#include "MarviskMac/Widgets/SymbolIcon.h"
+#include "MarviskMac/Widgets/LineLimitedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPushButton>
 #include <QSet>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -51,8 +54,8 @@ QWidget *spaced(QWidget *inner, int above, int below)
 
 QPushButton *openButton(const QString &title, const QString &accessible, bool busy, QWidget *parent)
 {
-    auto *button = new QPushButton(title, parent);
-    button->setFlat(true);
+    // Text only: a bezel's padding would take the title's width.
+    auto *button = new PlainButton(title, parent);
     button->setFont(MacTheme::font(ThemeFont::caption));
     setThemeTextColor(button, busy ? ThemeColor::textMuted : ThemeColor::accentStrong);
     button->setEnabled(!busy);
@@ -236,22 +239,28 @@ DeliverableRowView::DeliverableRowView(const DeliverableRow &row, bool isOpening
 {
     setObjectName(QStringLiteral("deliverable-row"));
     setProperty("rowId", row.id);
-    setProperty("symbol", fileSymbolName(row));
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(11);
     // No layout alignment: an aligned layout is sized by its size hint, so a wrapped title
     // would not get its height for the width. Each widget is aligned to the top instead.
     auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(15, 15));
+    icon->setObjectName(QStringLiteral("deliverable-symbol"));
+    const QString symbol = fileSymbolName(row);
+    icon->setProperty("symbol", symbol);
+    icon->setPixmap(symbolIcon(symbol, MacTheme::instance().color(ThemeColor::textSecondary), 15)
+                        .pixmap(QSize(qRound(15 * 1.25), qRound(15 * 1.25))));
     icon->setFixedWidth(18);
+    icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    icon->setContentsMargins(0, 1, 0, 0);
     line->addWidget(icon, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = themedLabel(row.title, ThemeFont::bodyMedium, ThemeColor::text, this);
+    auto *title = new LineLimitedLabel(row.title, 2, Qt::ElideMiddle, this);
     title->setObjectName(QStringLiteral("deliverable-title"));
-    title->setWordWrap(true);
+    title->setFont(MacTheme::font(ThemeFont::bodyMedium));
+    setThemeTextColor(title, ThemeColor::text);
     texts->addWidget(title);
     auto *subtitle = themedLabel(rowSubtitle(row), ThemeFont::footnote, ThemeColor::textMuted, this);
     subtitle->setObjectName(QStringLiteral("deliverable-subtitle"));
@@ -284,6 +293,7 @@ DeliverableRowView::DeliverableRowView(const DeliverableRow &row, bool isOpening
             connect(button, &QPushButton::clicked, this, [onOpen, format] { onOpen(format); });
             buttons->addWidget(button);
         }
+        buttons->setAlignment(Qt::AlignTop); // the row's children stand at its top
         line->addLayout(buttons);
     } else if (row.canOpen) {
         QPushButton *button = openButton(QStringLiteral("Open"), QStringLiteral("Open ") + row.title, isBusy, this);
@@ -305,8 +315,10 @@ DeliverablesPanel::DeliverablesPanel(DeliverablesModel *model, ApprovalsModel *a
       m_pollInterval(DeliverablesModel::kPollInterval)
 {
     setObjectName(QStringLiteral("deliverables-panel"));
+    setHoldsOverhangingRows(this);
     auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
+    // The memo row reaches into this indent.
+    stack->setContentsMargins(kQuietRowOverhang, 0, kQuietRowOverhang, 0);
     stack->setSpacing(0);
     const auto slot = [stack] {
         auto *layout = new QVBoxLayout;
@@ -427,33 +439,38 @@ void DeliverablesPanel::onCimChanged()
 void DeliverablesPanel::rebuildMemoRow()
 {
     clearLayout(m_memoSlot);
-    auto *button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("deliverables-memo-row"));
-    button->setFlat(true);
-    button->setMinimumHeight(30);
-    button->setCursor(Qt::PointingHandCursor);
-    const QString status = memoRowStatus(m_memo);
-    button->setAccessibleName(QStringLiteral("Investment memo, ") + status);
-    auto *line = new QHBoxLayout(button);
-    line->setContentsMargins(6, 0, 6, 0);
+    auto *label = new QWidget;
+    auto *line = new QHBoxLayout(label);
+    line->setContentsMargins(kQuietRowOverhang, 0, kQuietRowOverhang, 0);
     line->setSpacing(10);
-    auto *icon = new QLabel(button);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(13, 13));
+    auto *icon = new QLabel(label);
+    icon->setObjectName(QStringLiteral("deliverables-memo-symbol"));
+    icon->setProperty("symbol", QStringLiteral("doc.text"));
+    icon->setPixmap(symbolIcon(QStringLiteral("doc.text"), MacTheme::instance().color(ThemeColor::textSecondary), 13)
+                        .pixmap(QSize(16, 16)));
     icon->setFixedWidth(18);
+    icon->setAlignment(Qt::AlignCenter);
     line->addWidget(icon);
-    line->addWidget(themedLabel(QStringLiteral("Investment memo"), ThemeFont::body, ThemeColor::text, button));
+    line->addWidget(themedLabel(QStringLiteral("Investment memo"), ThemeFont::body, ThemeColor::text, label));
     line->addStretch(1);
-    QLabel *statusLabel = themedLabel(status, ThemeFont::body, ThemeColor::textMuted, button);
+    const QString status = memoRowStatus(m_memo);
+    QLabel *statusLabel = themedLabel(status, ThemeFont::body, ThemeColor::textMuted, label);
     statusLabel->setObjectName(QStringLiteral("deliverables-memo-status"));
     line->addWidget(statusLabel);
-    line->addWidget(themedLabel(QStringLiteral("\u203a"), ThemeFont::footnote, ThemeColor::textMuted, button));
-    for (QLabel *label : button->findChildren<QLabel *>())
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(button, &QPushButton::clicked, this, [this] {
+    auto *chevron = new QLabel(label);
+    chevron->setProperty("symbol", QStringLiteral("chevron.right"));
+    chevron->setPixmap(symbolIcon(QStringLiteral("chevron.right"), MacTheme::instance().color(ThemeColor::textMuted), 10)
+                           .pixmap(QSize(13, 13)));
+    line->addWidget(chevron);
+
+    auto *button = new QuietRowStyleButton(QuietRowStyle{false, 30, false}, label, this);
+    button->setObjectName(QStringLiteral("deliverables-memo-row"));
+    button->setAccessibleName(QStringLiteral("Investment memo, ") + status);
+    connect(button, &QAbstractButton::clicked, this, [this] {
         if (m_onOpenMemo)
             m_onOpenMemo();
     });
-    m_memoSlot->addWidget(button);
+    m_memoSlot->addLayout(overhangingRow(button));
 }
 
 void DeliverablesPanel::rebuildPackage()

@@ -1,56 +1,16 @@
 #include "MarviskMac/Widgets/RecordField.h"
 
 #include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
-#include <QFontMetrics>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace mvk {
 
-namespace {
-
-int wrappedLineCount(const QString &text, const QFont &font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
-}
-
-} // namespace
-
 QString RecordField::middleShortened(const QString &text, const QFont &font, int width, int maxLines)
 {
-    if (width <= 0 || wrappedLineCount(text, font, width) <= maxLines)
-        return text;
-    // The longest cut that fits: keep `keep` characters, split between start and end.
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    const auto shortened = [&text](qsizetype keep) {
-        const qsizetype head = (keep + 1) / 2;
-        return text.left(head) + QChar(0x2026) + text.right(keep - head);
-    };
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (wrappedLineCount(shortened(mid), font, width) <= maxLines)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return shortened(low);
+    return shortenedToLines(text, font, width, maxLines, Qt::ElideMiddle);
 }
 
 RecordField::RecordField(const QString &label, const QString &value, int maxLines, QWidget *parent)

@@ -12,7 +12,8 @@
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
 #include "MarviskMac/Workflow/RiskText.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Shell/PanelView.h"
+#include "MarviskMac/Workflow/OverviewRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,7 @@ PanelOverview::PanelOverview(Deal deal, DocumentsModel *documents, ApprovalsMode
     : WorkflowPanel(QStringLiteral("panel-overview"), parent), m_deal(std::move(deal)), m_documents(documents), m_approvals(approvals),
       m_deliverables(deliverables), m_risks(risks), m_gates(gates), m_onOpen(std::move(onOpen))
 {
+    setHoldsOverhangingRows(this);
     for (auto signal : {&DocumentsModel::filesChanged, &DocumentsModel::totalCountChanged,
                         &DocumentsModel::hasLoadedChanged, &DocumentsModel::errorMessageChanged})
         connect(documents, signal, this, &PanelOverview::rebuild);
@@ -93,6 +95,8 @@ void PanelOverview::build(QVBoxLayout *column)
 {
     if (!m_documents || !m_approvals || !m_deliverables || !m_risks || !m_gates)
         return;
+    // The rows reach into this indent (sections are layouts, so nothing between clips them).
+    column->setContentsMargins(kQuietRowOverhang, 0, kQuietRowOverhang, 0);
     const auto hairline = [column] {
         auto *box = new QWidget;
         auto *inner = new QVBoxLayout(box);
@@ -122,8 +126,7 @@ void PanelOverview::build(QVBoxLayout *column)
 QVBoxLayout *PanelOverview::section(QVBoxLayout *column, const QString &title, const std::optional<QString> &link,
                                     std::optional<PanelView> panel)
 {
-    auto *box = new QWidget;
-    auto *stack = new QVBoxLayout(box);
+    auto *stack = new QVBoxLayout;
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
     auto *header = new QHBoxLayout;
@@ -143,53 +146,43 @@ QVBoxLayout *PanelOverview::section(QVBoxLayout *column, const QString &title, c
         header->addWidget(button);
     }
     stack->addLayout(header);
-    column->addWidget(box);
+    column->addLayout(stack);
     return stack;
 }
 
-void PanelOverview::addRow(QVBoxLayout *section, const QString &symbol, ThemeColor symbolTint, const QString &title,
-                           const QString &detail, ThemeColor detailTint, PanelView panel)
+void PanelOverview::addRow(QVBoxLayout *section, const OverviewRowContent &content, PanelView panel)
 {
-    auto *row = new QuietRowButton(30, false);
-    row->setObjectName(QStringLiteral("overview-row"));
-    row->setSymbol(symbol, 13, 18);
-    row->setTitle(title);
-    row->setTrailingText(detail);
-    row->setTint(MacTheme::instance().color(detailTint == ThemeColor::text ? detailTint : symbolTint));
-    row->setPadding(6);
-    row->setSpacing(10);
-    row->setAccessibleName(title + QStringLiteral(", ") + detail);
-    connect(row, &QuietRowButton::clicked, this, [this, panel] {
+    QuietRowStyleButton *row = overviewRow(content);
+    connect(row, &QAbstractButton::clicked, this, [this, panel] {
         if (m_onOpen)
             m_onOpen(panel);
     });
-    section->addWidget(row);
+    section->addLayout(overhangingRow(row));
 }
 
 void PanelOverview::buildDeal(QVBoxLayout *s)
 {
-    addRow(s, QStringLiteral("info.circle"), ThemeColor::textSecondary, tr("Stage"), dealStatusText(m_deal),
-           ThemeColor::textMuted, PanelView::deal);
+    // "Stage" and "Target" keep their width: a long stage or target gives way.
+    addRow(s,
+           OverviewRowContent{QStringLiteral("info.circle"), ThemeColor::textSecondary, tr("Stage"), Qt::ElideMiddle,
+                              true, dealStatusText(m_deal), ThemeColor::textMuted},
+           PanelView::deal);
     if (m_deal.target && !m_deal.target->isEmpty())
-        addRow(s, QStringLiteral("scope"), ThemeColor::textSecondary, tr("Target"), *m_deal.target,
-               ThemeColor::textMuted, PanelView::deal);
+        addRow(s,
+               OverviewRowContent{QStringLiteral("scope"), ThemeColor::textSecondary, tr("Target"), Qt::ElideMiddle,
+                                  true, *m_deal.target, ThemeColor::textMuted},
+               PanelView::deal);
 }
 
 void PanelOverview::buildFinancials(QVBoxLayout *s)
 {
-    const struct
-    {
-        const char *symbol;
-        const char *title;
-        PanelView panel;
-    } rows[] = {{"tablecells", "Financial statements", PanelView::statements},
-                {"chart.line.uptrend.xyaxis", "DCF valuation", PanelView::dcf},
-                {"building.columns", "LBO model", PanelView::lbo},
-                {"list.bullet.rectangle", "Comparables", PanelView::comps},
-                {"square.stack", "Saved scenarios", PanelView::scenarios}};
-    for (const auto &r : rows)
-        addRow(s, QString::fromLatin1(r.symbol), ThemeColor::textSecondary, tr(r.title), tr("Open"),
-               ThemeColor::textMuted, r.panel);
+    // Each row shows its panel's own title and symbol.
+    for (PanelView panel :
+         {PanelView::statements, PanelView::dcf, PanelView::lbo, PanelView::comps, PanelView::scenarios})
+        addRow(s,
+               OverviewRowContent{panelSymbol(panel), ThemeColor::textSecondary, panelTitle(panel), Qt::ElideMiddle,
+                                  false, tr("Open"), ThemeColor::textMuted},
+               panel);
 }
 
 void PanelOverview::buildGates(QVBoxLayout *s)
@@ -200,11 +193,15 @@ void PanelOverview::buildGates(QVBoxLayout *s)
     const QList<DealGate> open = partitionedGates(gates.gates()).open;
     cardRows(s, open, [&](const DealGate &gate) {
         if (gate.isBlocker)
-            addRow(s, QStringLiteral("exclamationmark.octagon"), ThemeColor::accent, gate.label, tr("Blocker"),
-                   ThemeColor::textMuted, PanelView::gates);
+            addRow(s,
+                   OverviewRowContent{QStringLiteral("exclamationmark.octagon"), ThemeColor::accent, gate.label,
+                                      Qt::ElideRight, false, tr("Blocker"), ThemeColor::textMuted},
+                   PanelView::gates);
         else
-            addRow(s, QStringLiteral("circle.dashed"), ThemeColor::textSecondary, gate.label, gateStatusLabel(gate),
-                   ThemeColor::textMuted, PanelView::gates);
+            addRow(s,
+                   OverviewRowContent{QStringLiteral("circle.dashed"), ThemeColor::textSecondary, gate.label,
+                                      Qt::ElideRight, false, gateStatusLabel(gate), ThemeColor::textMuted},
+                   PanelView::gates);
     });
     if (gates.errorMessage()) {
         s->addWidget(messageLine(*gates.errorMessage()));
@@ -230,8 +227,10 @@ void PanelOverview::buildDocuments(QVBoxLayout *s)
         const qsizetype shown = std::min(documents.files().size(), kCardRows);
         for (qsizetype i = 0; i < shown; ++i) {
             const FileModel &file = documents.files()[i];
-            addRow(s, QStringLiteral("doc"), ThemeColor::textSecondary, file.name, fileStatusText(file.status()),
-                   ThemeColor::textMuted, PanelView::documents);
+            addRow(s,
+                   OverviewRowContent{QStringLiteral("doc"), ThemeColor::textSecondary, file.name, Qt::ElideMiddle,
+                                      false, fileStatusText(file.status()), ThemeColor::textMuted},
+                   PanelView::documents);
         }
         // The server's total, not the length of the list held.
         if (documents.totalCount() > shown)
@@ -246,9 +245,11 @@ void PanelOverview::buildRisks(QVBoxLayout *s)
     const RiskRegisterModel &risks = *m_risks;
     cardRows(s, risks.rows(), [&](const RiskRow &row) {
         const QString title = row.title.value_or(QString()).trimmed();
-        addRow(s, QStringLiteral("exclamationmark.triangle"), ThemeColor::textSecondary,
-               title.isEmpty() ? QStringLiteral("Finding without a description") : title,
-               humanizedLabel(riskLevel(row)), ThemeColor::textMuted, PanelView::risks);
+        addRow(s,
+               OverviewRowContent{QStringLiteral("exclamationmark.triangle"), ThemeColor::textSecondary,
+                                  title.isEmpty() ? QStringLiteral("Finding without a description") : title,
+                                  Qt::ElideRight, false, humanizedLabel(riskLevel(row)), ThemeColor::textMuted},
+               PanelView::risks);
     });
     if (risks.errorMessage()) {
         s->addWidget(messageLine(*risks.errorMessage()));
@@ -274,9 +275,12 @@ void PanelOverview::buildDeliverables(QVBoxLayout *column)
     QVBoxLayout *s = section(column, tr("Deliverables"), link ? std::optional(tr("Show all")) : std::nullopt,
                              PanelView::deliverables);
     cardRows(s, items, [&](const OverviewDeliverableItem &item) {
-        addRow(s, item.isUnverified ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("doc.on.doc"),
-               ThemeColor::textSecondary, item.title, item.value,
-               item.isUnverified ? ThemeColor::text : ThemeColor::textMuted, PanelView::deliverables);
+        addRow(s,
+               OverviewRowContent{item.isUnverified ? QStringLiteral("exclamationmark.triangle")
+                                                    : QStringLiteral("doc.on.doc"),
+                                  ThemeColor::textSecondary, item.title, Qt::ElideMiddle, false, item.value,
+                                  item.isUnverified ? ThemeColor::text : ThemeColor::textMuted},
+               PanelView::deliverables);
     });
     switch (notice.kind) {
     case OverviewNotice::Kind::pending:
@@ -302,7 +306,9 @@ void PanelOverview::buildApprovals(QVBoxLayout *column)
                              PanelView::approvals);
     const QList<PendingApprovalRow> rows = pendingApprovalRows(approvals.patches(), approvals.pendingPackage());
     cardRows(s, rows, [&](const PendingApprovalRow &row) {
-        addRow(s, QStringLiteral("checkmark.circle"), ThemeColor::accent, row.title, row.value, ThemeColor::textMuted,
+        addRow(s,
+               OverviewRowContent{QStringLiteral("checkmark.circle"), ThemeColor::accent, row.title, Qt::ElideMiddle,
+                                  false, row.value, ThemeColor::textMuted},
                PanelView::approvals);
     });
     switch (notice.kind) {

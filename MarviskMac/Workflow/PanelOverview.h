@@ -18,6 +18,7 @@ class ApprovalsModel;
 class DeliverablesModel;
 class DocumentsModel;
 class GateBoardModel;
+struct OverviewRowContent;
 class RiskRegisterModel;
 
 class PanelOverview : public WorkflowPanel
@@ -43,8 +44,7 @@ private:
 
     QVBoxLayout *section(QVBoxLayout *column, const QString &title, const std::optional<QString> &link,
                          std::optional<PanelView> panel);
-    void addRow(QVBoxLayout *section, const QString &symbol, ThemeColor symbolTint, const QString &title,
-                const QString &detail, ThemeColor detailTint, PanelView panel);
+    void addRow(QVBoxLayout *section, const OverviewRowContent &content, PanelView panel);
 
     Deal m_deal;
     QPointer<DocumentsModel> m_documents;

@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Answers/SourceChips.h"
 #include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
@@ -156,12 +157,15 @@ RiskRowView::RiskRowView(const RiskRow &row, bool isExpanded, std::function<void
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     const QString level = riskLevel(row);
-    header->addWidget(themedLabel(humanizedLabel(level), ThemeFont::sectionLabel, levelTint(level)));
+    // Both 11 points and aligned to the top, so their first lines share a baseline.
+    header->addWidget(themedLabel(humanizedLabel(level), ThemeFont::sectionLabel, levelTint(level)), 0, Qt::AlignTop);
     const QString meta = riskMetaLine(row);
     if (!meta.isEmpty()) {
-        QLabel *metaLabel = themedLabel(meta, ThemeFont::footnote, ThemeColor::textMuted);
-        metaLabel->setWordWrap(true);
-        header->addWidget(metaLabel, 1);
+        auto *metaLabel = new LineLimitedLabel(meta, 2, Qt::ElideRight);
+        metaLabel->setObjectName(QStringLiteral("risk-meta"));
+        metaLabel->setFont(MacTheme::font(ThemeFont::footnote));
+        setThemeTextColor(metaLabel, ThemeColor::textMuted);
+        header->addWidget(metaLabel, 1, Qt::AlignTop);
     } else {
         header->addStretch(1);
     }

@@ -4,6 +4,7 @@
 #include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
+#include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
@@ -270,9 +271,9 @@ void DocumentsPanel::buildContent(QWidget *content, QVBoxLayout *layout)
         for (const UploadItem &item : model.uploads())
             rows->addWidget(uploadRow(item, queue));
         if (!model.hasActiveUploads()) {
-            auto *clear = new QPushButton(QStringLiteral("Clear"), queue);
+            // Text only, so it stands at the leading edge with no bezel padding.
+            auto *clear = new PlainButton(QStringLiteral("Clear"), queue);
             clear->setObjectName(QStringLiteral("documents-clear"));
-            clear->setFlat(true);
             clear->setFont(themeFont(ThemeFont::caption));
             setThemeTextColor(clear, ThemeColor::accentStrong);
             clear->setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/QuietRowStyle.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,9 @@ PanelContainer::PanelContainer(std::optional<QString> title, bool hasBack, const
     auto *padded = new QWidget;
     padded->setObjectName(QStringLiteral("panel-content-area"));
     auto *paddedLayout = new QVBoxLayout(padded);
-    paddedLayout->setContentsMargins(20, title ? 4 : 16, 20, 20);
+    // A panel with overhanging rows indents its own content by the overhang.
+    const int side = 20 - quietRowOverhang(content);
+    paddedLayout->setContentsMargins(side, title ? 4 : 16, side, 20);
     paddedLayout->setSpacing(0);
     if (content)
         paddedLayout->addWidget(content);

@@ -434,22 +434,23 @@ SidebarView::SidebarView(MacAppModel *app, std::function<void(const QString &)> 
     auto *commandStack = new QVBoxLayout(commands);
     commandStack->setContentsMargins(10, 0, 10, 4);
     commandStack->setSpacing(2);
-    const auto makeRow = [&](const char *id, const char *symbol, const QString &title, const QString &hint) {
+    const auto makeRow = [&](const char *id, const QString &title, const QString &hint) {
         auto *row = new QuietRowButton(32, false, commands);
         row->setObjectName(QString::fromLatin1(id));
-        row->setSymbol(QString::fromLatin1(symbol), 13, 16);
         row->setTitle(title);
         row->setTrailingText(hint);
         row->setTint(MacTheme::instance().color(ThemeColor::text));
         commandStack->addWidget(row);
         return row;
     };
-    m_newConversation = makeRow("sidebar-new-conversation", "plus", QStringLiteral("New conversation"),
+    m_newConversation = makeRow("sidebar-new-conversation", QStringLiteral("New conversation"),
                                 shortcutHintText(MarviskCommands::shortcut(MenuCommand::newConversation)));
-    m_search = makeRow("sidebar-search", "magnifyingglass", QStringLiteral("Search"),
+    m_newConversation->setSymbol(QStringLiteral("plus"), 13, 16);
+    m_search = makeRow("sidebar-search", QStringLiteral("Search"),
                        shortcutHintText(MarviskCommands::shortcut(MenuCommand::search)));
-    m_underwriting = makeRow("sidebar-local-underwriting", "chart.xyaxis.line", QStringLiteral("Local underwriting"),
-                             QString());
+    m_search->setSymbol(QStringLiteral("magnifyingglass"), 13, 16);
+    m_underwriting = makeRow("sidebar-local-underwriting", QStringLiteral("Local underwriting"), QString());
+    m_underwriting->setSymbol(QStringLiteral("chart.xyaxis.line"), 13, 16);
     stack->addWidget(commands);
     connect(m_newConversation, &QAbstractButton::clicked, this, [this] {
         if (m_app)

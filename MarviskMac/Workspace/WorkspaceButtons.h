@@ -1,7 +1,7 @@
 #pragma once
 // The workspace's two button looks over the theme: row-like buttons (the theme's quiet
 // row look: a 7-point rounded fill while selected, hovered or pressed) and icon buttons
-// (the icon button look, dimmed when disabled), plus the small painted symbols they show.
+// (the icon button look, dimmed when disabled).
 // Texts given to them are shown as plain text.
 #include <QAbstractButton>
 #include <QColor>
@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/SymbolIcon.h"
 
 #include <optional>
 
@@ -17,10 +18,6 @@ class QScrollArea;
 class QWidget;
 
 namespace mvk {
-
-// A symbol by its name ("xmark", "chevron.left", "sidebar.right", …) drawn in `color`
-// at `pointSize`; unknown names fall back to the desktop theme's icon or a dot.
-QIcon symbolIcon(const QString &name, const QColor &color, qreal pointSize);
 
 // Hands `content` to `area` so that both stay see-through: the theme colour painted by
 // the frame around them shows, not the style's window colour.

@@ -182,6 +182,19 @@ TEST(CompsText, SourcesNotesCaptionsAndLinks)
     EXPECT_EQ(sourceLinkLabel(QUrl("https://www.sec.gov/filing")), "Open source link (sec.gov)");
     EXPECT_EQ(sourceLinkLabel(QUrl("https://filings.example.com/x")), "Open source link (filings.example.com)");
     EXPECT_EQ(sourceLinkLabel(QUrl("mailto:someone")), "Open source link");
+    // The host as the link's text writes it, without user info or port; QUrl lower-cases it.
+    const std::pair<const char *, const char *> written[] = {
+        {"https://WWW.Example.com/x", "Open source link (WWW.Example.com)"},
+        {"https://www.Example.com/x", "Open source link (Example.com)"},
+        {"https://user:pw@Filings.Example.COM:8443/a?q=1", "Open source link (Filings.Example.COM)"},
+        {"http://Filings.Example.com#top", "Open source link (Filings.Example.com)"},
+        {"http://[::1]:8080/x", "Open source link (::1)"},
+        {"https://b\u00fccher.example/x", "Open source link (xn--bcher-kva.example)"},
+    };
+    for (const auto &[text, label] : written) {
+        const QString link = QString::fromUtf8(text);
+        EXPECT_EQ(sourceLinkLabel(QUrl(link), link), QString::fromUtf8(label)) << text;
+    }
 }
 
 TEST(CompsRecordContent, RecordsOriginsAndBasisLines)

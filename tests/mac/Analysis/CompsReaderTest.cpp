@@ -168,6 +168,7 @@ TEST(CompsReader, PrecedentSetsWithholdingAndCounts)
     EXPECT_EQ(delta.ebitda, 2'000'000.0);
     EXPECT_EQ(delta.basis, PrecedentTransaction::Basis::forward);
     EXPECT_EQ(delta.link, QUrl("https://www.sec.gov/a"));
+    EXPECT_EQ(delta.linkText, QStringLiteral("HTTPS://www.sec.gov/a")); // as written, for its title
     EXPECT_EQ(delta.evRevenue, std::nullopt);
     EXPECT_EQ(rows->transactions[1].id, 2);
     EXPECT_EQ(rows->transactions[1].link, std::nullopt);

@@ -231,3 +231,27 @@ TEST(CitedPageContentTest, ScreenshotOfAMarkedPassage)
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(dir + QStringLiteral("/cited-page.png")));
 }
+
+TEST(CitedPageContentTest, AFailureLineTakesThePanesWidthBeforeItWraps)
+{
+    PaneFixture f;
+    f.pane.resize(330, 400);
+    f.server.enqueue("POST", kResolvePath, ScriptedResponse::error(404, QStringLiteral("x")));
+    f.show({citation(QStringLiteral("f-pdf5"))});
+    ASSERT_TRUE(f.settled());
+    QApplication::processEvents();
+    const auto lines = f.pane.findChildren<QLabel *>(QStringLiteral("cited-page-status"));
+    ASSERT_EQ(lines.size(), 1);
+    const QLabel *line = lines.first();
+    EXPECT_EQ(line->text(), QStringLiteral("This source is not available."));
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    EXPECT_LT(line->height(), 2 * line->fontMetrics().lineSpacing());
+
+    // Narrower than its text, it still wraps rather than being cut.
+    f.pane.resize(90, 400);
+    QApplication::processEvents(); // the pane's layout
+    QApplication::processEvents(); // the line asks again for the narrower pane
+
+    EXPECT_LE(line->width(), 90);
+    EXPECT_GE(line->height(), 2 * line->fontMetrics().lineSpacing());
+}

@@ -4,10 +4,14 @@
 #include "MarviskMac/Citations/CitedFileExport.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DeliverablesPanel.h"
+#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MemoRowSource.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
+#include "MarviskMac/Widgets/QuietRowStyle.h"
+#include "MarviskMac/Widgets/SymbolIcon.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <qpa/qwindowsysteminterface.h>
@@ -151,7 +155,7 @@ TEST(DeliverablesPanelTest, ListStatesFollowTheModel)
                   QStringList{"Nothing has been produced for this deal yet."});
         EXPECT_EQ(texts(*panel, QStringLiteral("ic-package-note")), QStringList{"No IC package yet."});
         EXPECT_EQ(texts(*panel, QStringLiteral("deliverables-memo-status")), QStringList{"Read"});
-        panel->findChild<QPushButton *>(QStringLiteral("deliverables-memo-row"))->click();
+        panel->findChild<QAbstractButton *>(QStringLiteral("deliverables-memo-row"))->click();
         EXPECT_EQ(f.memoOpened, 1);
     }
     {
@@ -249,6 +253,64 @@ TEST(DeliverablesPanelTest, ThePollRestartsWhenTheCIMStartsBeingWritten)
     EXPECT_TRUE(test::spinUntil([&] { return !f.model->isCIMBeingWritten(); }));
     EXPECT_EQ(f.requestCount(cimPath), 3);
     EXPECT_EQ(f.clock.sleepCount(), 1);
+}
+
+} // namespace mvk
+
+namespace mvk {
+
+TEST(DeliverablesPanelTest, RowsDrawTheirFileSymbolTitlesTakeTwoLinesAndTheMemoRowOverhangs)
+{
+    PanelFixture f;
+    auto &ws = f.server.workspace();
+    const QString longName = QStringLiteral("Project Northwind management presentation with the full appendix of "
+                                            "customer contracts and the quality of earnings bridge, final draft.pptx");
+    ws.artifacts.append(SampleArtifact{QStringLiteral("a"), kDeal, QStringLiteral("excel_financial_model"),
+                                       QStringLiteral("Model.xlsx"), "x", day(3), false, true});
+    ws.artifacts.append(SampleArtifact{QStringLiteral("b"), kDeal, QStringLiteral("team_work_product"), longName, "x",
+                                       day(2), false, true});
+    auto panel = f.show();
+    panel->resize(330, 800);
+    QApplication::processEvents();
+    const auto rows = panel->findChildren<DeliverableRowView *>();
+    ASSERT_EQ(rows.size(), 2);
+    const QColor secondary = MacTheme::instance().color(ThemeColor::textSecondary);
+    for (const auto &[row, symbol] : {std::pair{rows[0], "tablecells"}, std::pair{rows[1], "rectangle.on.rectangle"}}) {
+        const QLabel *icon = row->findChild<QLabel *>(QStringLiteral("deliverable-symbol"));
+        ASSERT_TRUE(icon);
+        const QImage shown = icon->pixmap().toImage();
+        const QImage expected = symbolIcon(QString::fromLatin1(symbol), secondary, 15)
+                                    .pixmap(QSize(qRound(15 * 1.25), qRound(15 * 1.25)))
+                                    .toImage();
+        EXPECT_EQ(shown, expected) << symbol;
+    }
+
+    // The long title: two lines at most, its start and its end kept.
+    const QLabel *title = rows[1]->findChild<QLabel *>(QStringLiteral("deliverable-title"));
+    ASSERT_TRUE(title);
+    const QString text = title->text();
+    ASSERT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Project"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".pptx"))) << text.toStdString();
+    EXPECT_LE(title->height(), 2 * title->fontMetrics().lineSpacing() + 1);
+    EXPECT_GT(title->height(), title->fontMetrics().lineSpacing());
+
+    // The memo row, in the quiet row look, reaches 6 points past the column on both sides.
+    auto *memo = panel->findChild<QuietRowStyleButton *>(QStringLiteral("deliverables-memo-row"));
+    ASSERT_TRUE(memo);
+    EXPECT_FALSE(memo->rowStyle().isSelected);
+    EXPECT_EQ(memo->rowStyle().height, 30);
+    EXPECT_EQ(quietRowOverhang(panel.get()), kQuietRowOverhang);
+    const QLabel *heading = nullptr;
+    for (const QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == QLatin1String("IC package"))
+            heading = label;
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(memo->mapTo(panel.get(), QPoint()).x(), heading->mapTo(panel.get(), QPoint()).x() - kQuietRowOverhang);
+    EXPECT_EQ(memo->width(), heading->width() + 2 * kQuietRowOverhang);
+    const QLabel *memoSymbol = memo->findChild<QLabel *>(QStringLiteral("deliverables-memo-symbol"));
+    ASSERT_TRUE(memoSymbol);
+    EXPECT_EQ(memoSymbol->mapTo(panel.get(), QPoint()).x(), heading->mapTo(panel.get(), QPoint()).x());
 }
 
 } // namespace mvk

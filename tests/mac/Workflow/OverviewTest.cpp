@@ -9,7 +9,7 @@
 #include "MarviskMac/Workflow/OverviewText.h"
 #include "MarviskMac/Workflow/PanelOverview.h"
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Workflow/OverviewRow.h"
 #include "support/StandinShell.h"
 #include "support/TestSupport.h"
 #include "mac/Workflow/PanelTestSupport.h"
@@ -191,9 +191,9 @@ TEST(WorkflowPanelOverview, FiveLoadsOneRequestEachAndTheCards)
                            "2 more"}));
 
     // Rows and links open their panels.
-    for (auto *row : overview.findChildren<QuietRowButton *>())
-        if (row->title() == QLatin1String("DCF valuation"))
-            row->click();
+    for (auto *row : overview.findChildren<OverviewRowLabel *>())
+        if (row->content().title == QLatin1String("DCF valuation"))
+            static_cast<QAbstractButton *>(row->parentWidget())->click();
     for (auto *link : overview.findChildren<QAbstractButton *>(QStringLiteral("overview-link-gates")))
         link->click();
     EXPECT_EQ(opened, (QList<PanelView>{PanelView::dcf, PanelView::gates}));

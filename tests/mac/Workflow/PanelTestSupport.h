@@ -2,7 +2,7 @@
 // Reading a workflow panel's current content in tests: its texts in the order made, the
 // widgets of one name, a button by its text, and a click on a plain widget.
 #include "MarviskMac/Workflow/WorkflowPanel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Workflow/OverviewRow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -18,8 +18,10 @@ inline QStringList texts(const QWidget &panel)
     for (QWidget *w : panel.findChildren<QWidget *>()) {
         if (auto *label = qobject_cast<QLabel *>(w))
             out << label->text();
-        else if (auto *row = qobject_cast<QuietRowButton *>(w))
-            out << row->title() + QStringLiteral(" | ") + row->trailingText();
+        else if (auto *row = qobject_cast<OverviewRowLabel *>(w))
+            out << row->content().title + QStringLiteral(" | ") + row->content().detail;
+        else if (qobject_cast<QuietRowStyleButton *>(w))
+            continue; // shown through its label
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
             out << button->text();
     }

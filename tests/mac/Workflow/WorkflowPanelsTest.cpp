@@ -7,6 +7,7 @@
 #include "MarviskMac/Workflow/GateBoardModel.h"
 #include "MarviskMac/Workflow/GatesPanel.h"
 #include "MarviskMac/Workflow/RiskRegisterModel.h"
+#include "MarviskMac/Workflow/RiskText.h"
 #include "MarviskMac/Workflow/RisksPanel.h"
 #include "support/TestSupport.h"
 #include "mac/Workflow/PanelTestSupport.h"
@@ -364,4 +365,29 @@ TEST(WorkflowDealPanel, FactsActionsAndTimeline)
 }
 
 } // namespace
+} // namespace mvk
+
+namespace mvk {
+
+TEST(WorkflowRisksPanel, TheMetaLineTakesTwoLinesAtMost)
+{
+    RiskRow row;
+    row.id = QStringLiteral("1");
+    row.severity = QStringLiteral("high");
+    row.title = QStringLiteral("Revenue concentration");
+    row.category = QStringLiteral("customer concentration across the top decile of accounts in every region where "
+                                  "the company sells and in the two markets it entered last year through resellers");
+    RiskRowView view(row, false, [] {}, [](const SourceSelection &) {});
+    view.resize(300, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    auto *meta = view.findChild<QLabel *>(QStringLiteral("risk-meta"));
+    ASSERT_TRUE(meta);
+    const int line = meta->fontMetrics().lineSpacing();
+    EXPECT_TRUE(meta->text().endsWith(QChar(0x2026))) << meta->text().toStdString();
+    EXPECT_GT(meta->height(), line);
+    EXPECT_LE(meta->height(), 2 * line + 1);
+    EXPECT_EQ(meta->accessibleName(), riskMetaLine(row)); // read out whole
+}
+
 } // namespace mvk

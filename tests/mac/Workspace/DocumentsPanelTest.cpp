@@ -2,9 +2,11 @@
 #include "fixtures/PerDealModelFixture.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
+#include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +101,15 @@ TEST(DocumentsPanelTest, TheUploadQueueAndClear)
     EXPECT_EQ(texts(*panel, QStringLiteral("upload-failure")), QStringList{"This file is too large to upload."});
     QPushButton *clear = panel->findChild<QPushButton *>(QStringLiteral("documents-clear"));
     ASSERT_TRUE(clear);
+    // At the leading edge under the last upload row: text only, no bezel padding before it.
+    EXPECT_TRUE(qobject_cast<PlainButton *>(clear));
+    panel->resize(330, 600);
+    panel->show();
+    QApplication::processEvents();
+    clear = panel->findChild<QPushButton *>(QStringLiteral("documents-clear"));
+    const QWidget *lastRow = panel->findChildren<QLabel *>(QStringLiteral("upload-failure")).last();
+    EXPECT_EQ(clear->mapTo(panel.get(), QPoint()).x(), lastRow->mapTo(panel.get(), QPoint()).x());
+    EXPECT_LE(clear->width(), clear->fontMetrics().horizontalAdvance(clear->text()) + 2);
     clear->click();
     EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("upload-queue")));
 }
