@@ -52,7 +52,7 @@ const QString kDeal = QStringLiteral("d-northwind");
 const QString kCitedFile = QStringLiteral("f-northwind-qoe");
 
 // Runs the event loop in steps of 10 ms until `done` or `steps` steps.
-template <typename F> bool spin(F done, int steps = 6000)
+template <typename F> bool spin(F done, int steps = 3000)
 {
     for (int i = 0; i < steps && !done(); ++i) {
         QEventLoop loop;
@@ -132,9 +132,13 @@ int runChild(int argc, char **argv)
         if (!spin([&] {
                 const auto &messages = conversation->messages();
                 return !conversation->isSending() && !messages.isEmpty() && messages.last().isFinal
-                    && messages.last().text.size() >= kAnswerBytes;
-            }))
+                    && messages.last().text.toUtf8().size() >= kAnswerBytes;
+            })) {
+            const auto &messages = conversation->messages();
+            std::fprintf(stderr, "sending %d, messages %d, last %d characters\n", int(conversation->isSending()),
+                         int(messages.size()), messages.isEmpty() ? -1 : int(messages.last().text.size()));
             return failChild("answer streamed");
+        }
         settle();
 
         const QList<AgentRuntimeCitation> citations = conversation->messages().last().citations;
