@@ -219,25 +219,6 @@ Server &server()
     return *g_server;
 }
 
-QProcessEnvironment freshEnvironment(const QString &home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *sub : {"config", "data", "cache", "state", "run"})
-        QDir(home).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.info=false"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    return environment;
-}
-
 struct Resident
 {
     qint64 peakKiB = -1;
@@ -250,7 +231,8 @@ std::optional<Resident> launch(const char *mode)
     Server &s = server();
     QTemporaryDir home;
     QProcess process;
-    process.setProcessEnvironment(freshEnvironment(home.path()));
+    process.setProcessEnvironment(
+        mvk::bench::freshEnvironment(home.path(), QStringLiteral("*.debug=false;*.info=false")));
     process.setProcessChannelMode(QProcess::MergedChannels);
     const standin::SampleUser user = s.server.workspace().users.first();
     const QString script = QStringLiteral(
