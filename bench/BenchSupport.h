@@ -1,11 +1,13 @@
 #pragma once
 // Shared pieces of the benchmark programs: the median of a run's timings, the counters of a
-// decode timed against QJsonDocument, and the entry of a program (with widgets, offscreen
-// unless told otherwise, or with a core application only).
+// decode timed against QJsonDocument, a launched program's fresh environment, and the entry
+// of a program (with widgets, offscreen unless told otherwise, or with a core application only).
 #include "tests/support/ResidentMemory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,26 @@ inline double median(std::vector<double> values)
 
 using test::resetPeak;
 using test::statusKiB;
+
+// The environment of a launched program: a fresh home (its XDG folders made, the runtime
+// one private), offscreen, with the given logging rules.
+inline QProcessEnvironment freshEnvironment(const QString &home, const QString &loggingRules)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *sub : {"config", "data", "cache", "state", "run"})
+        QDir(home).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(home + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+    return environment;
+}
 
 // Per-iteration times of QJsonDocument's parse (the baseline) and of the records' decode of
 // the same bytes, and their ratio.

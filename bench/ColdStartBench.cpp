@@ -43,30 +43,13 @@ int baselineWindow(int argc, char **argv)
     return app.exec();
 }
 
-QProcessEnvironment freshEnvironment(const QString &home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *sub : {"config", "data", "cache", "state", "run"})
-        QDir(home).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;ai.marvisk.mac.app.info=true"));
-    return environment;
-}
-
 // Seconds from the start of `program` to its first painted frame; then it is ended.
 double launch(const QString &program, const QStringList &arguments)
 {
     QTemporaryDir home;
     QProcess process;
-    process.setProcessEnvironment(freshEnvironment(home.path()));
+    process.setProcessEnvironment(
+        mvk::bench::freshEnvironment(home.path(), QStringLiteral("*.debug=false;ai.marvisk.mac.app.info=true")));
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();

@@ -1,8 +1,8 @@
 // Streamed answer text through ConversationModel: 2,000 and 4,000 TEXT_DELTA lines (a 50 KB
 // and a 100 KB answer) handled by the model, against decoding the same lines with the same
 // decoder and appending their texts to one string. Counters: `vsBaseline` = model time /
-// baseline time (aim ≤ 3); after the run, the 4,000-line time over the 2,000-line time is
-// printed (aim ≤ 2.5: linear, never copying or comparing the whole answer per delta).
+// baseline time (aim ≤ 3); on the 4,000-line run, `doubled` = its time over the 2,000-line
+// time (aim ≤ 2.5: linear, never copying or comparing the whole answer per delta).
 #include "MarviskKit/Async/ManualMonotonicClock.h"
 #include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -133,6 +132,8 @@ void BM_StreamedAnswer(benchmark::State &state)
     state.counters["vsBaseline"] = modelTotal / baselineTotal;
     state.counters["modelMs"] = 1000 * modelTotal / double(state.iterations());
     g_modelSeconds[count] = modelTotal / double(state.iterations());
+    if (const auto half = g_modelSeconds.find(count / 2); half != g_modelSeconds.end() && half->second > 0)
+        state.counters["doubled"] = g_modelSeconds[count] / half->second;
 }
 BENCHMARK(BM_StreamedAnswer)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -143,9 +144,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_modelSeconds.count(2000) && g_modelSeconds.count(4000))
-        std::printf("4,000 deltas / 2,000 deltas: %.2f\n", g_modelSeconds[4000] / g_modelSeconds[2000]);
-    std::fflush(stdout);
     g_bench.reset(); // while the application object still exists
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,9 @@
 // findPassageRanges against the cheapest comparable work in the same run.
 // - matchVersusLowerAndSplit: a 700-unit snippet on a page of about 3,000 words, over
 //   lower-casing the page and splitting it at spaces; the counter `ratio` should be 3 or less.
-// - sameWordScaling: a page where every word is the same, at 3,000 and 6,000 words; the
-//   counter `ratio` (twice the words over the time of once) should be 2.2 or less.
+// - sameWordScaling: a page where every word is the same, at 3,000, 6,000 and 12,000 words;
+//   the counter `ratio` (twice the words over the time of once) should be 2.2 or less, and
+//   `ratio_4x` (four times the words) 4.4 or less.
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Citations/PassageMatcher.h"
 
@@ -71,16 +72,20 @@ void sameWordScaling(benchmark::State &state)
     const auto page = [](int words) { return QStringLiteral("ebitda ").repeated(words); };
     const QString once = page(3000);
     const QString twice = page(6000);
+    const QString fourTimes = page(12000);
     const QString snippet = once.left(700);
     double bestOnce = 1e9;
     for (auto _ : state)
         bestOnce = std::min(bestOnce,
                             secondsOf([&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, once)); }));
     const double bestTwice = best(50, [&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, twice)); });
+    const double bestFourTimes = best(50, [&] { benchmark::DoNotOptimize(mvk::findPassageRanges(snippet, fourTimes)); });
     state.counters["ranges"] = double(mvk::findPassageRanges(snippet, twice).size());
     state.counters["once_us"] = bestOnce * 1e6;
     state.counters["twice_us"] = bestTwice * 1e6;
+    state.counters["four_times_us"] = bestFourTimes * 1e6;
     state.counters["ratio"] = bestTwice / bestOnce;
+    state.counters["ratio_4x"] = bestFourTimes / bestOnce;
 }
 BENCHMARK(sameWordScaling)->Unit(benchmark::kMicrosecond)->Iterations(50);
 

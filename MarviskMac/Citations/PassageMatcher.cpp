@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -45,6 +46,46 @@ struct Run
     qsizetype units = 0;  // u
     qsizetype lastCovered = 0; // units covered in the run's last page word, skip included
 };
+
+struct PageWord
+{
+    qsizetype start; // source offset of the first unit
+    qsizetype end;   // just past the last
+};
+
+// The page's buffers, kept by each thread from one call to the next. Freed after every
+// call, buffers this large go back to the system, and each call faults the memory in afresh:
+// a cost that grows faster than the page does. A page past kKeptUnits gives them back.
+struct PageBuffers
+{
+    static constexpr qsizetype kKeptUnits = 1 << 20;
+
+    std::vector<char16_t> folded;
+    std::vector<PageWord> words;
+    std::vector<qsizetype> nextOfKey;
+    std::vector<bool> used;
+
+    void releaseIfLarge()
+    {
+        if (qsizetype(folded.capacity()) > kKeptUnits)
+            *this = {};
+    }
+};
+
+thread_local PageBuffers t_page;
+
+// isPassageWhitespace and foldedPassageUnit, quicker on ASCII.
+inline bool isSpace(char16_t u)
+{
+    return u < 0x80 ? u == u' ' || (u >= 0x09 && u <= 0x0D) : isPassageWhitespace(u);
+}
+
+inline char16_t foldUnit(char16_t u)
+{
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return foldedPassageUnit(u);
+}
 
 } // namespace
 
@@ -151,43 +192,76 @@ QList<PassageRange> findPassageRanges(const std::optional<QString> &snippet, QSt
     if (!cleaned)
         return {};
     const FoldedPassage S = foldedPassageText(cleaned->text);
-    const FoldedPassage P = foldedPassageText(pageText);
     const qsizetype snippetWords = S.words.size();
-    const qsizetype pageWords = P.words.size();
-    if (snippetWords == 0 || pageWords == 0)
+    if (snippetWords == 0)
+        return {};
+    // The page is folded unit for unit in place (whitespace included), so a page word's
+    // folded units sit at its source offsets.
+    PageBuffers &buffers = t_page;
+    const auto release = qScopeGuard([&] { buffers.releaseIfLarge(); });
+    std::vector<char16_t> &folded = buffers.folded;
+    std::vector<PageWord> &P = buffers.words;
+    folded.resize(std::size_t(pageText.size()));
+    P.clear();
+    qsizetype wordStart = -1;
+    for (qsizetype i = 0; i < pageText.size(); ++i) {
+        const char16_t u = pageText[i].unicode();
+        if (isSpace(u)) {
+            folded[std::size_t(i)] = u;
+            if (wordStart >= 0)
+                P.push_back({wordStart, i});
+            wordStart = -1;
+        } else {
+            folded[std::size_t(i)] = foldUnit(u);
+            if (wordStart < 0)
+                wordStart = i;
+        }
+    }
+    if (wordStart >= 0)
+        P.push_back({wordStart, pageText.size()});
+    const qsizetype pageWords = qsizetype(P.size());
+    if (pageWords == 0)
         return {};
     const char16_t *su = S.units.constData();
-    const char16_t *pu = P.units.constData();
+    const char16_t *pu = folded.data();
 
     struct Entry
     {
         qsizetype page;
         qsizetype skip;
     };
-    QHash<quint32, std::vector<qsizetype>> head;
+    // The page words of each key, in page order, as a chain: the first of each key, and
+    // after each word the next one of its key (-1 at the end).
+    QHash<quint32, qsizetype> head;
+    std::vector<qsizetype> &nextOfKey = buffers.nextOfKey;
+    nextOfKey.resize(std::size_t(pageWords));
     QHash<quint32, std::vector<Entry>> trimmedHead;
-    head.reserve(pageWords);
-    for (qsizetype p = 0; p < pageWords; ++p) {
-        const PassageWord &w = P.words[p];
-        head[keyOf(pu + w.foldedStart, w.foldedEnd - w.foldedStart)].push_back(p);
+    for (qsizetype p = pageWords - 1; p >= 0; --p) {
+        const PageWord &w = P[std::size_t(p)];
+        const qsizetype length = w.end - w.start;
+        qsizetype &first = head[keyOf(pu + w.start, length)];
+        nextOfKey[std::size_t(p)] = first - 1;
+        first = p + 1; // stored one up, so that a new key's 0 means none
         qsizetype k = 0;
-        const qsizetype length = w.foldedEnd - w.foldedStart;
-        while (k < length && isOpeningMark(pu[w.foldedStart + k]))
+        while (k < length && isOpeningMark(pu[w.start + k]))
             ++k;
         if (k > 0 && k < length)
-            trimmedHead[keyOf(pu + w.foldedStart + k, length - k)].push_back({p, k});
+            trimmedHead[keyOf(pu + w.start + k, length - k)].push_back({p, k});
     }
-    std::vector<bool> used(std::size_t(pageWords), false);
+    for (auto &entries : trimmedHead)
+        std::reverse(entries.begin(), entries.end());
+    std::vector<bool> &used = buffers.used;
+    used.assign(std::size_t(pageWords), false);
 
     // Extends the run of candidate (p, k0) from snippet word s.
     const auto extend = [&](qsizetype s, qsizetype p, qsizetype k0) {
         Run run{p, k0, 0, 0, 0};
         for (qsizetype n = 0; s + n < snippetWords && p + n < pageWords && !used[std::size_t(p + n)]; ++n) {
             const PassageWord &sw = S.words[s + n];
-            const PassageWord &pw = P.words[p + n];
+            const PageWord &pw = P[std::size_t(p + n)];
             const qsizetype skip = n == 0 ? k0 : 0;
-            const char16_t *page = pu + pw.foldedStart + skip;
-            const qsizetype pageLength = pw.foldedEnd - pw.foldedStart - skip;
+            const char16_t *page = pu + pw.start + skip;
+            const qsizetype pageLength = pw.end - pw.start - skip;
             const char16_t *word = su + sw.foldedStart;
             const qsizetype wordLength = sw.foldedEnd - sw.foldedStart;
             if (wordLength == pageLength && std::equal(word, word + wordLength, page)) {
@@ -215,35 +289,40 @@ QList<PassageRange> findPassageRanges(const std::optional<QString> &snippet, QSt
     qsizetype s = 0;
     qsizetype e = 0;
     qsizetype matchedUnits = 0;
-    std::vector<Entry> candidates;
     while (s < snippetWords) {
         const PassageWord &sw = S.words[s];
         const quint32 key = keyOf(su + sw.foldedStart, sw.foldedEnd - sw.foldedStart);
-        candidates.clear();
-        if (const auto found = head.constFind(key); found != head.cend()) {
-            for (qsizetype p : *found)
-                candidates.push_back({p, 0});
-        }
-        if (s == 0) {
-            if (const auto found = trimmedHead.constFind(key); found != trimmedHead.cend()) {
-                candidates.insert(candidates.end(), found->begin(), found->end());
-                std::stable_sort(candidates.begin(), candidates.end(),
-                                 [](const Entry &a, const Entry &b) { return a.page < b.page; });
-            }
-        }
-
         std::optional<Run> best;
-        for (const Entry &candidate : candidates) {
+        // Returns true when nothing later can beat the run found.
+        const auto consider = [&](const Entry &candidate) {
             if (used[std::size_t(candidate.page)])
-                continue;
+                return false;
             const Run run = extend(s, candidate.page, candidate.skip);
             if (run.words < 1)
-                continue;
+                return false;
             if (!best || run.words > best->words ||
                 (run.words == best->words && best->page < e && run.page >= e))
                 best = run;
-            if (best->words == snippetWords - s && best->page >= e)
-                break; // nothing later can beat it
+            return best->words == snippetWords - s && best->page >= e;
+        };
+        const auto chained = head.constFind(key);
+        const qsizetype firstOfKey = chained == head.cend() ? -1 : *chained - 1;
+        const auto trimmed = s == 0 ? trimmedHead.constFind(key) : trimmedHead.cend();
+        if (trimmed == trimmedHead.cend()) {
+            for (qsizetype p = firstOfKey; p >= 0; p = nextOfKey[std::size_t(p)])
+                if (consider({p, 0}))
+                    break;
+        } else {
+            // Both in page order (a page word has one key, so it is in one list only).
+            std::vector<Entry> candidates;
+            for (qsizetype p = firstOfKey; p >= 0; p = nextOfKey[std::size_t(p)])
+                candidates.push_back({p, 0});
+            candidates.insert(candidates.end(), trimmed->begin(), trimmed->end());
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const Entry &a, const Entry &b) { return a.page < b.page; });
+            for (const Entry &candidate : candidates)
+                if (consider(candidate))
+                    break;
         }
 
         const bool accepted =
@@ -252,8 +331,8 @@ QList<PassageRange> findPassageRanges(const std::optional<QString> &snippet, QSt
             ++s;
             continue;
         }
-        const qsizetype start = P.words[best->page].sourceStart + best->skip;
-        const qsizetype end = P.words[best->page + best->words - 1].sourceStart + best->lastCovered;
+        const qsizetype start = P[std::size_t(best->page)].start + best->skip;
+        const qsizetype end = P[std::size_t(best->page + best->words - 1)].start + best->lastCovered;
         ranges.append({start, end - start});
         matchedUnits += best->units;
         for (qsizetype p = best->page; p < best->page + best->words; ++p)

@@ -10,7 +10,7 @@
 // of the accepted runs. Offsets are UTF-16 units of the page text, which are also the PDF
 // library's character indices (non-BMP characters take two of each).
 //
-// Pure text processing on Qt Core only: no state, any thread.
+// Pure text processing on Qt Core only, on any thread (each keeps its own buffers).
 #include <QList>
 #include <QString>
 #include <QStringView>

@@ -186,13 +186,13 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
     }
 
     if (script.streamEvents)
-        streamAnswer(sessionId, sampleAnswer());
+        streamAnswer(sessionId, answer());
     if (script.completeTurn)
         completeTurn(clientTurnId);
 
     ScriptedResponse r = script.response.value_or(ScriptedResponse::json(
         200, compactJSON(QJsonObject{{"session_id", sessionId},
-                                     {"response", sampleAnswer()},
+                                     {"response", answer()},
                                      {"citations", sampleCitations()},
                                      {"grader_passed", true},
                                      {"run_id", QStringLiteral("run-%1").arg(clientTurnId)},
@@ -213,7 +213,7 @@ void ConversationRoutes::completeTurn(const QString &clientTurnId)
     status->dispatchStatus = QStringLiteral("complete");
     for (Turn &t : turnsOf(status->sessionId)) {
         if (t.clientTurnId == clientTurnId) {
-            t.response = sampleAnswer();
+            t.response = answer();
             t.citations = sampleCitations();
             t.searchSuggestions = QJsonArray{"Northwind consulting fees FY2023"};
         }

@@ -67,6 +67,8 @@ public:
     void setLatestTurnSequence(const QString &clientTurnId, QList<ScriptedResponse> answers);
     static ScriptedResponse latestTurn(bool hasResult, const std::optional<QString> &dispatchStatus = std::nullopt);
     void setSettings(const QString &sessionId, bool enabled, bool available);
+    // The answer every question gets from now on (the sample answer until set); for the benchmarks.
+    void setAnswer(const QString &answer) { m_answer = answer; }
 
     // ---- state ----
     QList<Turn> turns(const QString &sessionId) const { return m_turns.value(sessionId); }
@@ -91,6 +93,7 @@ private:
     bool knowsSession(const QString &sessionId) const;
     QList<Turn> &turnsOf(const QString &sessionId);
     void streamAnswer(const QString &sessionId, const QString &answer);
+    QString answer() const { return m_answer.value_or(sampleAnswer()); }
 
     StandinServer &m_server;
     QHash<QString, QList<Turn>> m_turns;
@@ -104,6 +107,7 @@ private:
     Connected m_connected = Connected::atOnce;
     bool m_holdSubmits = false;
     int m_created = 0;
+    std::optional<QString> m_answer;
 };
 
 } // namespace mvk::standin

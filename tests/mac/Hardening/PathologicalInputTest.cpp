@@ -1,9 +1,7 @@
 // Hostile shapes of input for every parser that reads outside text: each finishes, without
-// a stack that grows with the input's depth, in time that grows about linearly with its
-// size, and with the reader's own error where the input is refused.
-//
-// The time bound is a ratio within one run: the input ten times larger may take at most
-// fifteen times as long (the best of three runs each, so a busy machine rarely decides).
+// a stack that grows with the input's depth, with the reader's own error where the input is
+// refused and the text kept where it is read. How the time grows with the size is measured
+// in bench/PathologicalInputBench; a hang here ends at the test's time-out.
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskKit/Transport/SSEParser.h"
@@ -12,147 +10,117 @@
 #include "MarviskMac/LocalUnderwriting/Case/DataRoomReader.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 
-#include <QElapsedTimer>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace mvk {
 namespace {
-
-// Best of three, in nanoseconds.
-qint64 bestTime(const std::function<void()> &work)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    return std::max<qint64>(best, 1);
-}
-
-struct Shape
-{
-    const char *name;
-    // The input of size n, and what reading it does (asserting its outcome).
-    std::function<QString(int)> make;
-    std::function<void(const QString &)> read;
-    int n; // the small size; the large one is ten times it
-};
 
 QString repeated(const QString &unit, int times, const QString &tail = {})
 {
     return unit.repeated(times) + tail;
 }
 
-void renderMarkdown(const QString &text)
-{
-    QTextDocument document;
-    MarkdownRenderer(&document, MarkdownStyle::answer()).render(text);
-    EXPECT_FALSE(document.isEmpty());
-}
-
-void prepareAndRender(const QString &text)
+// The answer path end to end: citation markers linked, then rendered; the document's text.
+QString preparedAndRendered(const QString &text)
 {
     AgentRuntimeCitation citation;
     citation.number = 1;
-    renderMarkdown(AnswerCitations::prepareAnswerMarkdown(text, {citation}));
+    QTextDocument document;
+    MarkdownRenderer(&document, MarkdownStyle::answer()).render(AnswerCitations::prepareAnswerMarkdown(text, {citation}));
+    return document.toPlainText();
 }
 
-void refusedJSON(const QString &text)
+TEST(PathologicalInputTest, JSONPastTheNestingLimitIsRefusedWithTheReadersError)
 {
-    EXPECT_THROW((void)JSONValue::parse(text.toUtf8()), DecodingError);
+    for (const QString &text : {repeated(QStringLiteral("["), 100000), repeated(QStringLiteral("{\"a\":"), 100000)}) {
+        SCOPED_TRACE(text.left(8).toStdString());
+        EXPECT_THROW((void)JSONValue::parse(text.toUtf8()), DecodingError);
+    }
 }
 
-void oneSSELine(const QString &text)
+// One long line fed in pieces is one event line, whole.
+TEST(PathologicalInputTest, OneLongEventStreamLineIsOneLine)
 {
-    const QByteArray body = text.toLatin1();
+    const QByteArray body = "data: " + QByteArray(1024 * 1024 - 7, 'x') + '\n';
     SSELineSplitter splitter;
-    qsizetype lines = 0;
-    qsizetype longest = 0;
+    QList<qsizetype> lengths;
     const auto take = [&](QByteArrayView line) {
-        ++lines;
-        longest = std::max(longest, line.size());
+        lengths.append(line.size());
         EXPECT_TRUE(parseEventLine(line).has_value());
         return true;
     };
     for (qsizetype at = 0; at < body.size(); at += 16 * 1024)
         ASSERT_TRUE(splitter.feed(QByteArrayView(body).sliced(at, std::min<qsizetype>(16 * 1024, body.size() - at)), take));
     splitter.finish(take);
-    EXPECT_EQ(lines, 1);
-    EXPECT_EQ(longest, body.size() - 1); // without its line break
+    EXPECT_EQ(lengths, QList<qsizetype>{body.size() - 1}); // without its line break
 }
 
-void oneQuotedField(const QString &text)
+// A megabyte of doubled quotes inside one quoted field is one field, unescaped.
+TEST(PathologicalInputTest, OneLongQuotedCSVFieldIsOneField)
 {
-    const std::optional<QStringList> fields = splitCSVRecord(text);
+    const int pairs = 1024 * 1024 / 3;
+    const std::optional<QStringList> fields =
+        splitCSVRecord(u'"' + repeated(QStringLiteral("a\"\""), pairs) + QStringLiteral("\",x"));
     ASSERT_TRUE(fields.has_value());
-    ASSERT_EQ(fields->size(), 2);
-    EXPECT_EQ(fields->at(1), QStringLiteral("x"));
+    EXPECT_EQ(*fields, (QStringList{repeated(QStringLiteral("a\""), pairs), QStringLiteral("x")}));
 }
 
-void expectLinear(const QList<Shape> &shapes)
+// A passage of one word repeated, on a page of nothing but that word: found at the page's
+// start (the word after them is missing, but five of six words are enough).
+TEST(PathologicalInputTest, PassageOnAPageOfOneRepeatedWordIsFoundAtItsStart)
 {
+    const QString page = repeated(QStringLiteral("the "), 25000);
+    for (const QString &passage : {QStringLiteral("the the the the the"), QStringLiteral("the the the the the cat")})
+        EXPECT_EQ(findPassageRanges(passage, page), (QList<PassageRange>{{0, 19}}));
+}
+
+// The preparer reads each block's brackets and backtick runs once, however many openers stay
+// unclosed; the renderer keeps every character that is not markup.
+TEST(PathologicalInputTest, InlineShapesRenderWithTheirText)
+{
+    const auto lists = [] {
+        QString text;
+        for (int i = 0; i < 10000; ++i)
+            text += QString(i * 2 % 400, u' ') + QStringLiteral("- item [1]\n");
+        return text;
+    };
+    const auto backtickRuns = [] {
+        QString text;
+        for (int i = 1; text.size() < 100000; ++i)
+            text += QString(i, u'`') + u' ';
+        return text;
+    };
+    struct Shape
+    {
+        const char *name;
+        QString input;
+        QString text; // the rendered document's text
+        QString marks = {}; // left out of the rendered text before it is compared (which of them stay is the parser's)
+    };
+    const Shape shapes[] = {
+        {"nested lists", lists(), repeated(QStringLiteral("item [1]\n"), 10000).chopped(1)},
+        {"nested block quotes", repeated(QStringLiteral("> "), 10000, QStringLiteral("deep [1]")), QStringLiteral("deep [1]")},
+        {"nested emphasis", repeated(QStringLiteral("*_"), 10000, QStringLiteral("x")) + repeated(QStringLiteral("_*"), 10000),
+         QStringLiteral("x"), QStringLiteral("*_")},
+        {"nested brackets", repeated(QStringLiteral("["), 10000, QStringLiteral("1")) + repeated(QStringLiteral("]"), 10000),
+         repeated(QStringLiteral("["), 10000, QStringLiteral("1")) + repeated(QStringLiteral("]"), 10000)},
+        {"unclosed brackets", repeated(QStringLiteral("["), 100000), repeated(QStringLiteral("["), 100000)},
+        {"unclosed link openers", repeated(QStringLiteral("[a]("), 100000), repeated(QStringLiteral("[a]("), 100000)},
+        {"unclosed backticks", repeated(QStringLiteral("`a"), 100000), repeated(QStringLiteral("a"), 100000)},
+        {"backtick runs of every length", backtickRuns(), backtickRuns().trimmed()},
+    };
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.name);
-        const QString small = shape.make(shape.n);
-        const QString large = shape.make(shape.n * 10);
-        const qint64 smallTime = bestTime([&] { shape.read(small); });
-        const qint64 largeTime = bestTime([&] { shape.read(large); });
-        // Below a few milliseconds the small run measures mostly the machine's other work.
-        const double ratio = double(largeTime) / double(std::max<qint64>(smallTime, 5000000));
-        EXPECT_LE(ratio, 15.0) << smallTime / 1000 << " µs for " << small.size() << " characters, "
-                               << largeTime / 1000 << " µs for " << large.size();
+        QString text = preparedAndRendered(shape.input);
+        for (QChar mark : shape.marks)
+            text.remove(mark);
+        EXPECT_EQ(text.size(), shape.text.size());
+        EXPECT_TRUE(text == shape.text) << text.left(80).toStdString();
     }
-}
-
-TEST(PathologicalInputTest, EachShapeFinishesInTimeLinearInItsSize)
-{
-    expectLinear({
-        {"JSON arrays past the nesting limit", [](int n) { return repeated(QStringLiteral("["), n); }, refusedJSON, 10000},
-        {"JSON objects past the nesting limit", [](int n) { return repeated(QStringLiteral("{\"a\":"), n); }, refusedJSON, 10000},
-        {"one long event-stream line", [](int n) { return QStringLiteral("data: ") + QString(n - 7, u'x') + u'\n'; },
-         oneSSELine, 100 * 1024},
-        {"one long quoted CSV field", [](int n) {
-             return u'"' + repeated(QStringLiteral("a\"\""), (n - 4) / 3) + QString((n - 4) % 3, u'b') + QStringLiteral("\",x");
-         }, oneQuotedField, 100 * 1024},
-        {"passage against a page of one repeated word", [](int n) { return repeated(QStringLiteral("the "), n / 4); },
-         [](const QString &page) { (void)findPassageRanges(QStringLiteral("the the the the the cat"), page); }, 10000},
-    });
-}
-
-// The answer path end to end, citation markers linked, then rendered: the preparer reads each
-// block's brackets and backtick runs once, however many openers stay unclosed.
-TEST(PathologicalInputTest, InlineShapesFinishInTimeLinearInTheirSize)
-{
-    expectLinear({
-        {"nested lists", [](int n) {
-             QString text;
-             for (int i = 0; i < n; ++i)
-                 text += QString(i * 2 % 400, u' ') + QStringLiteral("- item [1]\n");
-             return text;
-         }, prepareAndRender, 1000},
-        {"nested block quotes", [](int n) { return repeated(QStringLiteral("> "), n, QStringLiteral("deep [1]")); },
-         prepareAndRender, 1000},
-        {"nested emphasis", [](int n) { return repeated(QStringLiteral("*_"), n, QStringLiteral("x")) + repeated(QStringLiteral("_*"), n); },
-         prepareAndRender, 1000},
-        {"nested brackets", [](int n) { return repeated(QStringLiteral("["), n, QStringLiteral("1")) + repeated(QStringLiteral("]"), n); },
-         prepareAndRender, 1000},
-        {"unclosed brackets", [](int n) { return repeated(QStringLiteral("["), n); }, prepareAndRender, 10000},
-        {"unclosed link openers", [](int n) { return repeated(QStringLiteral("[a]("), n); }, prepareAndRender, 10000},
-        {"unclosed backticks", [](int n) { return repeated(QStringLiteral("`a"), n); }, prepareAndRender, 10000},
-        {"backtick runs of every length", [](int n) {
-             QString text;
-             for (int i = 1; text.size() < n; ++i)
-                 text += QString(i, u'`') + u' ';
-             return text;
-         }, prepareAndRender, 10000},
-    });
 }
 
 // The sizes the readers promise to take whole, and the first they refuse.
