@@ -258,6 +258,22 @@ TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
     now = now.addSecs(1);
     line.tick();
     EXPECT_EQ(line.elapsedLabel()->text(), QStringLiteral("1m 6s"));
+
+    // The text changes at each whole second after the start, however late the line was made
+    // or a tick came: the timer is set for the next one.
+    const QDateTime start = now;
+    now = start.addMSecs(65300);
+    StatusLine late(QStringLiteral("Writing"), start, true, [&] { return now; });
+    EXPECT_EQ(late.elapsedLabel()->text(), QStringLiteral("1m 5s"));
+    EXPECT_TRUE(late.tickTimer().isActive());
+    EXPECT_EQ(late.tickTimer().interval(), 700);
+    for (auto [ms, text, wait] : {std::tuple{66000, "1m 6s", 1000}, {67004, "1m 7s", 996}, {-300, "0s", 300},
+                                  {-1000, "0s", 1000}, {0, "0s", 1000}}) {
+        now = start.addMSecs(ms);
+        late.tick();
+        EXPECT_EQ(late.elapsedLabel()->text(), QString::fromLatin1(text)) << ms;
+        EXPECT_EQ(late.tickTimer().interval(), wait) << ms;
+    }
 }
 
 } // namespace
