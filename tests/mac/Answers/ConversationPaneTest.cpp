@@ -96,12 +96,19 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
     EXPECT_EQ(f.model->focusRequest(), focus + 2);
 
-    // The model's draft shows in the field; an equal text leaves the cursor where it is.
+    // Typing writes the draft, and the draft coming back equal leaves the cursor where the
+    // typing put it.
     QTextCursor cursor = composer->field()->textCursor();
     cursor.setPosition(4);
     composer->field()->setTextCursor(cursor);
-    f.model->setDraft(f.model->draft());
-    EXPECT_EQ(composer->field()->textCursor().position(), 4);
+    for (auto [code, typed] : {std::pair{Qt::Key_N, "n"}, {Qt::Key_O, "o"}}) {
+        QKeyEvent key(QEvent::KeyPress, code, Qt::NoModifier, QString::fromLatin1(typed));
+        QApplication::sendEvent(composer->field(), &key);
+    }
+    EXPECT_EQ(f.model->draft().toStdString(), "Whatno is missing from the data room?");
+    EXPECT_EQ(composer->field()->toPlainText(), f.model->draft());
+    EXPECT_EQ(composer->field()->textCursor().position(), 6);
+    f.model->setDraft(QStringLiteral("What is missing from the data room?"));
 
     composer->addButton()->click();
     EXPECT_EQ(f.addDocuments, 1);
