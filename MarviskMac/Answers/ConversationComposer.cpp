@@ -96,9 +96,9 @@ int ComposerField::preferredHeight() const
 
 void ComposerField::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Return is the Send button's shortcut (the pane's); here it never adds a line.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers().testFlag(Qt::ControlModifier)) {
-        Q_EMIT sendRequested(); // sends only while Send is enabled (the composer checks)
         event->accept();
         return;
     }
@@ -150,10 +150,6 @@ ConversationComposer::ConversationComposer(ConversationModel *model, const QStri
         if (m_model && m_model->draft() != m_field->toPlainText())
             m_model->setDraft(m_field->toPlainText());
         updateHeight();
-    });
-    connect(m_field, &ComposerField::sendRequested, this, [this] {
-        if (m_send->isEnabled())
-            m_send->click();
     });
     if (m_model) {
         connect(m_model, &ConversationModel::draftChanged, this, &ConversationComposer::followDraft);

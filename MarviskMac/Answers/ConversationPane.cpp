@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,6 +132,16 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
                 composer()->focusField();
         });
     }
+    // Ctrl+Return is the shown Send button's key wherever the focus is in the pane (and
+    // only there: the palette and sheets over the window have keys of their own).
+    auto *send = new QShortcut(this);
+    send->setObjectName(QStringLiteral("send-shortcut"));
+    send->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    send->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(send, &QShortcut::activated, this, [this] {
+        if (SendButton *button = composer()->sendButton(); button->isEnabled())
+            button->click();
+    });
     syncRows();
     refreshState();
     refreshBanners();
@@ -333,7 +344,15 @@ QWidget *ConversationPane::buildConversationState()
 
 void ConversationPane::refreshState()
 {
-    m_states->setCurrentWidget(showsEmptyState() ? m_empty : m_conversation);
+    QWidget *shown = showsEmptyState() ? m_empty : m_conversation;
+    if (m_states->currentWidget() == shown)
+        return;
+    // The pane has one composer focus: it goes from one state's field to the other's.
+    ConversationComposer *leaving = shown == m_empty ? m_composer : m_emptyComposer;
+    const bool focused = window()->focusWidget() == leaving->field();
+    m_states->setCurrentWidget(shown);
+    if (focused)
+        composer()->focusField();
 }
 
 std::optional<QString> ConversationPane::bannerActionTitle() const

@@ -19,10 +19,18 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTimeZone>
+#include <QWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+// QtGui's entry for a key from the window system, synchronous (the one QtTest uses, which
+// the suites do not link).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString &text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace mvk {
 namespace {
@@ -33,6 +41,23 @@ bool spin(const std::function<bool()> &done, int limitMs = 10000)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// A key as the window system delivers it: the window's shortcuts first, then the focus widget.
+void press(QWidget *inWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QWindow *window = inWindow->window()->windowHandle();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+}
+
+// Shows `window` and makes it the active one, as a click on it would.
+bool activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return spin([window] { return QApplication::activeWindow() == window; });
 }
 
 struct PaneFixture : test::ShellFixture
@@ -132,17 +157,19 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     PaneFixture f;
     auto pane = f.makePane();
     pane->resize(900, 700);
-    pane->show();
+    ASSERT_TRUE(activate(pane.get()));
     ASSERT_TRUE(spin([&] { return !f.model->isLoadingHistory() && f.model->hasLoadedHistory(); }));
     EXPECT_FALSE(pane->showsEmptyState()); // the restored conversation
     f.model->startNewConversation();
     ASSERT_TRUE(pane->showsEmptyState());
 
     pane->composer()->field()->setPlainText(QStringLiteral("How is EBITDA adjusted?"));
-    QKeyEvent ctrlReturn(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-    QApplication::sendEvent(pane->composer()->field(), &ctrlReturn);
+    pane->composer()->field()->setFocus();
+    press(pane.get(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(spin([&] { return f.model->isSending(); }));
     EXPECT_FALSE(pane->showsEmptyState());
+    // The focus went with the question from the empty state's field to the conversation's.
+    EXPECT_EQ(QApplication::focusWidget(), pane->composer()->field());
     EXPECT_TRUE(pane->findChild<StopButton *>(QStringLiteral("stop-turn"))->isVisibleTo(pane.get()));
     EXPECT_FALSE(pane->composer()->sendButton()->isEnabled());
     EXPECT_FALSE(pane->findChildren<WebToggle *>().last()->isEnabled());
@@ -172,6 +199,51 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     EXPECT_TRUE(copy->confirmationTimer().isActive());
     copy->endConfirmation();
     EXPECT_FALSE(copy->isCopied());
+
+    // The next question can be typed straight away.
+    press(pane.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(f.model->draft().toStdString(), "A");
+}
+
+// Ctrl+Return clicks the shown Send button wherever the focus is in the pane, while it is
+// enabled, and is no key outside the pane.
+TEST(ConversationPane, CtrlReturnSendsFromAnywhereInThePaneAndNowhereElse)
+{
+    PaneFixture f;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *outside = new QLineEdit(&window); // stands for the palette's field or a sheet's
+    layout->addWidget(outside);
+    auto pane = f.makePane();
+    layout->addWidget(pane.get());
+    window.resize(900, 700);
+    ASSERT_TRUE(activate(&window));
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->startNewConversation();
+    ASSERT_TRUE(pane->showsEmptyState());
+    QPushButton *chip = pane->findChild<QPushButton *>(QStringLiteral("suggested-question"));
+
+    // Blank: Send is off, and the key neither sends nor adds a line.
+    f.model->setDraft(QStringLiteral("  "));
+    pane->composer()->field()->setFocus();
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    chip->setFocus();
+    press(&window, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f.model->draft(), QStringLiteral("  "));
+
+    f.model->setDraft(QStringLiteral("How is EBITDA adjusted?"));
+    outside->setFocus();
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(f.model->messages().isEmpty());
+    EXPECT_FALSE(f.model->isSending());
+
+    chip->setFocus(); // in the pane, not in the field
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(spin([&] { return !f.model->messages().isEmpty(); }));
+    EXPECT_EQ(f.model->messages().first().text, QStringLiteral("How is EBITDA adjusted?"));
+    ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
+    EXPECT_EQ(f.model->messages().size(), 2);
 }
 
 TEST(ConversationPane, AFailedQuestionShowsTheBannerWithTheActionThatApplies)
