@@ -6,6 +6,7 @@
 #include "MarviskMac/Answers/ErrorBanner.h"
 #include "MarviskMac/Answers/MessageRow.h"
 #include "MarviskMac/Answers/SourceChipLabel.h"
+#include "MarviskMac/Answers/SourceChips.h"
 #include "MarviskMac/Answers/StatusLine.h"
 #include "MarviskMac/Answers/StopButton.h"
 #include "MarviskMac/Answers/WebToggle.h"
@@ -13,12 +14,19 @@
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "fixtures/ShellFixture.h"
 #include "support/TestSupport.h"
+#include "standin/ConversationRoutes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QTimeZone>
@@ -58,6 +66,33 @@ bool activate(QWidget *window)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     return spin([window] { return QApplication::activeWindow() == window; });
+}
+
+// Where the last message's bottom edge is in the transcript's viewport.
+int lastBottomInViewport(ConversationPane &pane)
+{
+    MessageRow *last = pane.rows().last();
+    return last->mapTo(pane.transcript()->viewport(), QPoint(0, last->height())).y();
+}
+
+int bottomInViewport(ConversationPane &pane, QWidget *widget)
+{
+    return widget->mapTo(pane.transcript()->viewport(), QPoint(0, widget->height())).y();
+}
+
+// Runs the event loop until the pane has come to rest: every answer rendered, the eased
+// scroll ended, and the layout and scroll position unchanged over a pass.
+bool settle(ConversationPane &pane)
+{
+    std::tuple<int, int, int> before{-1, -1, -1};
+    return spin([&] {
+        for (MessageRow *row : pane.rows())
+            if (row->answerView())
+                row->answerView()->flush();
+        const QScrollBar *bar = pane.transcript()->verticalScrollBar();
+        const std::tuple now{bar->maximum(), bar->value(), pane.rows().isEmpty() ? 0 : lastBottomInViewport(pane)};
+        return !pane.isScrolling() && std::exchange(before, now) == now;
+    });
 }
 
 struct PaneFixture : test::ShellFixture
@@ -203,6 +238,101 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     // The next question can be typed straight away.
     press(pane.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     EXPECT_EQ(f.model->draft().toStdString(), "A");
+}
+
+// The transcript follows its newest message: a long conversation opens at the bottom, a
+// streamed answer stays there as it grows, a scroll up by hand lasts until the next delta,
+// and the chips a final answer brings stay in view.
+TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
+{
+    PaneFixture f;
+    // Two more answers in the workspace's conversation make it taller than the viewport.
+    test::run(f.model->restoreLastConversation());
+    for (const char *question : {"Revenue by year?", "Margin trend?"}) {
+        f.model->setDraft(QString::fromLatin1(question));
+        test::run(f.model->sendDraft());
+    }
+    const qsizetype restoredCount = f.model->messages().size();
+    {
+        // Restored by a model of its own, as at the next start.
+        ConversationModel restored(QStringLiteral("d-harbor"), f.api, f.sse, f.app->auth(), &f.pending);
+        ConversationPane pane(&restored, QStringLiteral("Project Harbor"), QUrl(), {}, {});
+        pane.resize(900, 640);
+        pane.show();
+        ASSERT_TRUE(spin([&] { return restored.hasLoadedHistory() && restored.messages().size() == restoredCount; }));
+        ASSERT_TRUE(settle(pane));
+        ASSERT_GT(pane.transcript()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(lastBottomInViewport(pane), pane.transcript()->viewport()->height());
+    }
+    // A pane built over the messages already there (the deal selected again).
+    ConversationModel &model = *f.model;
+    ConversationPane pane(&model, QStringLiteral("Project Harbor"), QUrl(), {}, {});
+    pane.resize(900, 640);
+    pane.show();
+    ASSERT_TRUE(settle(pane));
+    QWidget *viewport = pane.transcript()->viewport();
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+
+    // An answer streamed in paragraphs; the submit's answer, held until the end, is the same.
+    QStringList paragraphs;
+    for (int i = 1; i <= 8; ++i)
+        paragraphs.append(QStringLiteral("Paragraph %1: the adjusted figures hold once the one-off consulting fees "
+                                         "and the owner's salary are taken out of the base year.\n\n")
+                              .arg(i));
+    const QString answer = paragraphs.join(QString());
+    const QJsonArray citations = standin::ConversationRoutes::sampleCitations();
+    const QJsonObject held{{"session_id", *model.sessionId()}, {"response", answer},
+                           {"citations", citations},           {"grader_passed", true},
+                           {"run_id", "run-follow"},           {"search_suggestions", QJsonArray{}}};
+    standin::ConversationRoutes &routes = f.server.conversations();
+    routes.setHoldSubmits(true);
+    routes.enqueueSubmit(
+        {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+    const QString submits = QStringLiteral("/api/adk/conversations/d-harbor/") + *model.sessionId()
+                            + QStringLiteral("/message/sync");
+    const qsizetype submitted = f.server.requestsTo(submits).size();
+    model.setDraft(QStringLiteral("Walk me through the adjustments."));
+    pane.composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] { return f.server.requestsTo(submits).size() > submitted; }));
+    const auto deliver = [&](const QString &text) {
+        routes.writeEvent(*model.sessionId(), QJsonObject{{"type", "TEXT_DELTA"}, {"text", text}});
+        return spin([&] { return model.messages().last().text.endsWith(text); }) && settle(pane);
+    };
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        ASSERT_TRUE(deliver(paragraphs[i])) << i;
+        EXPECT_TRUE(pane.followsLastMessage()) << i;
+        EXPECT_EQ(lastBottomInViewport(pane), viewport->height()) << i;
+        if (i != 4)
+            continue;
+        // Scrolled up by hand: the view stays where it was put until the next delta.
+        QWheelEvent up(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 360),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &up);
+        ASSERT_TRUE(settle(pane));
+        EXPECT_FALSE(pane.followsLastMessage());
+        EXPECT_GT(lastBottomInViewport(pane), viewport->height());
+    }
+
+    // The final answer brings its chips and copy button without a change of text.
+    for (const QJsonObject &event :
+         {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
+          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", citations}}})
+        routes.writeEvent(*model.sessionId(), event);
+    routes.releaseSubmits();
+    ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(model.messages().last().text, answer);
+    MessageRow *last = pane.rows().last();
+    ASSERT_TRUE(last->chips() && last->chips()->isVisible());
+    ASSERT_TRUE(last->copyButton() && last->copyButton()->isVisible());
+    EXPECT_LE(bottomInViewport(pane, last->chips()), viewport->height());
+    EXPECT_EQ(bottomInViewport(pane, last->copyButton()), viewport->height());
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+
+    // A taller window keeps the last message at the bottom.
+    pane.resize(900, 760);
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
 }
 
 // Ctrl+Return clicks the shown Send button wherever the focus is in the pane, while it is
