@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -92,6 +93,20 @@ int ComposerField::preferredHeight() const
         lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
     const int line = QFontMetrics(font()).lineSpacing();
     return std::clamp(lines, 2, 10) * line + 4;
+}
+
+bool ComposerField::event(QEvent *event)
+{
+    // Ctrl+K opens the palette, here too: the field's own binding of it (delete to the end
+    // of the line) gives way.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (QKeySequence(key->keyCombination()) == MarviskCommands::shortcut(MenuCommand::search)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void ComposerField::keyPressEvent(QKeyEvent *event)

@@ -38,6 +38,7 @@ public:
     int preferredHeight() const;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 
