@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 
@@ -94,11 +95,25 @@ int ComposerField::preferredHeight() const
     return std::clamp(lines, 2, 10) * line + 4;
 }
 
+bool ComposerField::event(QEvent *event)
+{
+    // Ctrl+K opens the palette, here too: the field's own binding of it (delete to the end
+    // of the line) gives way.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (QKeySequence(key->keyCombination()) == MarviskCommands::shortcut(MenuCommand::search)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void ComposerField::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Return is the Send button's shortcut (the pane's); here it never adds a line.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers().testFlag(Qt::ControlModifier)) {
-        Q_EMIT sendRequested(); // sends only while Send is enabled (the composer checks)
         event->accept();
         return;
     }
@@ -150,10 +165,6 @@ ConversationComposer::ConversationComposer(ConversationModel *model, const QStri
         if (m_model && m_model->draft() != m_field->toPlainText())
             m_model->setDraft(m_field->toPlainText());
         updateHeight();
-    });
-    connect(m_field, &ComposerField::sendRequested, this, [this] {
-        if (m_send->isEnabled())
-            m_send->click();
     });
     if (m_model) {
         connect(m_model, &ConversationModel::draftChanged, this, &ConversationComposer::followDraft);

@@ -1,8 +1,8 @@
 #pragma once
 // The composer: a text field bound to the model's draft (2 to 10 lines, then it scrolls),
 // the add-documents button and the round send button, in a rounded surface. Return adds a
-// line; Ctrl+Return sends, only while Send is enabled. A click on the surface outside the
-// buttons focuses the field.
+// line; Ctrl+Return is Send's shortcut, which the pane owns (it sends only while Send is
+// enabled). A click on the surface outside the buttons focuses the field.
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,10 +37,8 @@ public:
     // The height for the current text: 2 to 10 lines.
     int preferredHeight() const;
 
-Q_SIGNALS:
-    void sendRequested();
-
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

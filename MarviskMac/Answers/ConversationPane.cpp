@@ -19,9 +19,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -131,6 +132,40 @@ ConversationPane::ConversationPane(ConversationModel *model, QString dealName, Q
                 composer()->focusField();
         });
     }
+    // Ctrl+Return is the shown Send button's key wherever the focus is in the pane (and
+    // only there: the palette and sheets over the window have keys of their own).
+    auto *send = new QShortcut(this);
+    send->setObjectName(QStringLiteral("send-shortcut"));
+    send->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    send->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(send, &QShortcut::activated, this, [this] {
+        if (SendButton *button = composer()->sendButton(); button->isEnabled())
+            button->click();
+    });
+    // The transcript's anchor is its bottom: the last message's bottom while it follows
+    // that message, else the distance to the content's bottom. The eased scroll to the last
+    // message closes the gap it started with while the content goes on changing.
+    m_scrollAnimation = new QVariantAnimation(this);
+    m_scrollAnimation->setStartValue(0.0);
+    m_scrollAnimation->setEndValue(1.0);
+    m_scrollAnimation->setDuration(150);
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    m_scrollAnimation->setEasingCurve(easeOut);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, &ConversationPane::keepScrollAnchor);
+    connect(m_scrollAnimation, &QVariantAnimation::finished, this, &ConversationPane::keepScrollAnchor);
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, &ConversationPane::keepScrollAnchor);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        // A scroll the pane did not make (wheel, keys, the bar, a focused control brought
+        // into view) ends the following until the last message's text changes again.
+        if (!m_settingScroll) {
+            m_followsLast = false;
+            m_scrollAnimation->stop();
+        }
+        m_bottomDistance = bar->maximum() - value;
+    });
+
     syncRows();
     refreshState();
     refreshBanners();
@@ -333,7 +368,15 @@ QWidget *ConversationPane::buildConversationState()
 
 void ConversationPane::refreshState()
 {
-    m_states->setCurrentWidget(showsEmptyState() ? m_empty : m_conversation);
+    QWidget *shown = showsEmptyState() ? m_empty : m_conversation;
+    if (m_states->currentWidget() == shown)
+        return;
+    // The pane has one composer focus: it goes from one state's field to the other's.
+    ConversationComposer *leaving = shown == m_empty ? m_composer : m_emptyComposer;
+    const bool focused = window()->focusWidget() == leaving->field();
+    m_states->setCurrentWidget(shown);
+    if (focused)
+        composer()->focusField();
 }
 
 std::optional<QString> ConversationPane::bannerActionTitle() const
@@ -505,29 +548,50 @@ void ConversationPane::refreshTrailing()
     m_trailing->setVisible(at > 0);
 }
 
+bool ConversationPane::isScrolling() const
+{
+    return m_scrollAnimation->state() == QAbstractAnimation::Running;
+}
+
+int ConversationPane::lastMessageScrollTarget() const
+{
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (m_rowOrder.isEmpty())
+        return bar->maximum();
+    const MessageRow *last = m_rowOrder.last();
+    if (!last->isVisible()) // a new row, not laid out yet: it goes below everything
+        return bar->maximum();
+    const int bottom = last->mapTo(m_scroll->widget(), QPoint(0, last->height())).y();
+    return std::clamp(bottom - m_scroll->viewport()->height(), bar->minimum(), bar->maximum());
+}
+
+void ConversationPane::setScrollValue(int value)
+{
+    const QScopedValueRollback<bool> ours(m_settingScroll, true);
+    m_scroll->verticalScrollBar()->setValue(value);
+}
+
 void ConversationPane::scrollToLastMessage()
 {
-    // After the layout has taken the new text: the last message's bottom meets the
-    // viewport's bottom, eased out over 0.15 s.
-    QTimer::singleShot(0, this, [this] {
-        if (m_rowOrder.isEmpty())
-            return;
-        MessageRow *last = m_rowOrder.last();
-        QScrollBar *bar = m_scroll->verticalScrollBar();
-        const int bottom = last->mapTo(m_scroll->widget(), QPoint(0, last->height())).y();
-        const int target = std::clamp(bottom - m_scroll->viewport()->height(), 0, bar->maximum());
-        if (!m_scrollAnimation) {
-            m_scrollAnimation = new QVariantAnimation(this);
-            m_scrollAnimation->setDuration(150);
-            m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
-            connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-                    [this](const QVariant &v) { m_scroll->verticalScrollBar()->setValue(v.toInt()); });
-        }
-        m_scrollAnimation->stop();
-        m_scrollAnimation->setStartValue(bar->value());
-        m_scrollAnimation->setEndValue(target);
+    // The last message's bottom comes to the viewport's bottom, eased out over 0.15 s. The
+    // gap is measured now; the layout that takes the new text comes later and moves the
+    // target, which the scroll follows.
+    m_followsLast = true;
+    m_scrollGap = lastMessageScrollTarget() - m_scroll->verticalScrollBar()->value();
+    m_scrollAnimation->stop();
+    if (m_scrollGap != 0)
         m_scrollAnimation->start();
-    });
+}
+
+void ConversationPane::keepScrollAnchor()
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (!m_followsLast) {
+        setScrollValue(std::max(bar->minimum(), bar->maximum() - m_bottomDistance));
+        return;
+    }
+    const qreal left = isScrolling() ? 1.0 - m_scrollAnimation->currentValue().toReal() : 0.0;
+    setScrollValue(lastMessageScrollTarget() - qRound(m_scrollGap * left));
 }
 
 } // namespace mvk

@@ -50,6 +50,11 @@ public:
     ConversationComposer *composer() const; // the one of the state shown
     QList<MessageRow *> rows() const { return m_rowOrder; }
     QScrollArea *transcript() const { return m_scroll; }
+    // Whether the transcript follows its last message (from the start and from each change
+    // of that message's text, until it is scrolled by hand), and whether the eased scroll to
+    // it is under way.
+    bool followsLastMessage() const { return m_followsLast; }
+    bool isScrolling() const;
     // The banner action's title for the model's follow-up action, or none.
     std::optional<QString> bannerActionTitle() const;
     // Runs the banner's action as the model's state is now (a click does this).
@@ -69,6 +74,9 @@ private:
     void updateRow(int row);
     void refreshTrailing();
     void scrollToLastMessage();
+    void keepScrollAnchor();
+    int lastMessageScrollTarget() const;
+    void setScrollValue(int value);
     void sendDraft();
 
     QPointer<ConversationModel> m_model;
@@ -100,7 +108,11 @@ private:
     QVBoxLayout *m_trailingLayout = nullptr;
     StatusLine *m_status = nullptr;
     QString m_lastMessageText;
-    QVariantAnimation *m_scrollAnimation = nullptr;
+    QVariantAnimation *m_scrollAnimation = nullptr; // 0 to 1, eased
+    bool m_followsLast = true;
+    int m_scrollGap = 0;        // from the scroll position to the last message when the scroll began
+    int m_bottomDistance = 0;   // from the scroll position to the bottom, kept when not following
+    bool m_settingScroll = false;
 };
 
 } // namespace mvk

@@ -1,6 +1,7 @@
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
 
 #include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
+#include "MarviskMac/Shell/MacTheme.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -79,7 +80,12 @@ SearchSuggestionsSnippetView::SearchSuggestionsSnippetView(OpenURL openURL, QWid
     : QWebEngineView(parent)
 {
     m_page = new SearchSuggestionsPage(SearchSuggestionsView::profile(), std::move(openURL), this);
-    m_page->setBackgroundColor(Qt::transparent);
+    // An opaque page in the pane's colour: the engine draws a view whose page is see-through
+    // above every other widget of the window, over the palette, sheets and floating columns.
+    // An opaque one stacks with its siblings like any widget.
+    const auto paint = [this] { m_page->setBackgroundColor(MacTheme::instance().color(ThemeColor::background)); };
+    paint();
+    connect(&MacTheme::instance(), &MacTheme::changed, this, paint);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

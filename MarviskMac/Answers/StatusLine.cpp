@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace mvk {
 
 QString elapsedText(qint64 seconds)
@@ -35,7 +37,9 @@ StatusLine::StatusLine(const QString &progress, std::optional<QDateTime> started
     row->addWidget(m_progress);
     row->addWidget(m_elapsed);
     row->addStretch(1);
-    m_timer.setInterval(1000);
+    // A precise timer: a coarse one may fire early, showing the second before for a while.
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &StatusLine::tick);
     setProgress(progress, startedAt);
 }
@@ -46,9 +50,7 @@ void StatusLine::setProgress(const QString &progress, std::optional<QDateTime> s
     m_startedAt = startedAt;
     m_elapsed->setVisible(startedAt.has_value());
     setAccessibleName(startedAt ? progress + QLatin1Char(' ') + m_elapsed->text() : progress);
-    if (startedAt && !m_timer.isActive())
-        m_timer.start();
-    else if (!startedAt)
+    if (!startedAt)
         m_timer.stop();
     tick();
 }
@@ -57,9 +59,13 @@ void StatusLine::tick()
 {
     if (!m_startedAt)
         return;
-    const qint64 seconds = m_startedAt->secsTo(m_clock());
-    m_elapsed->setText(elapsedText(seconds));
+    const qint64 ms = m_startedAt->msecsTo(m_clock());
+    m_elapsed->setText(elapsedText(ms / 1000)); // whole seconds, truncated toward zero
     setAccessibleName(m_progress->text() + QLatin1Char(' ') + m_elapsed->text());
+    // The next tick: the first whole second after the start that is still to come.
+    const qint64 secondsDown = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const qint64 next = (secondsDown + 1) * 1000;
+    m_timer.start(int(std::clamp<qint64>(next - ms, 1, 1000)));
 }
 
 } // namespace mvk

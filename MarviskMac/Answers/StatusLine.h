@@ -1,6 +1,6 @@
 #pragma once
 // The status of the running question: three pulsing dots, the progress label and the time
-// since the question started ("42s", "1m 5s"), redrawn every second.
+// since the question started ("42s", "1m 5s"), redrawn at each whole second after the start.
 #include "MarviskKit/Async/Clock.h"
 
 #include <QDateTime>
@@ -29,8 +29,10 @@ public:
     QLabel *progressLabel() const { return m_progress; }
     QLabel *elapsedLabel() const { return m_elapsed; }
     ThinkingDots *dots() const { return m_dots; }
-    // Redraws the elapsed text from the clock (the timer calls it every second).
+    // Redraws the elapsed text from the clock and sets the timer for the next whole second
+    // after `startedAt` (the timer calls it at each).
     void tick();
+    const QTimer &tickTimer() const { return m_timer; }
 
 private:
     Clock m_clock;

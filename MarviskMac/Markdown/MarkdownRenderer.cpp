@@ -207,6 +207,9 @@ public:
 
     int position() const { return m_cursor.position(); }
     bool atEmptyBlock() const { return m_atEmpty; }
+    // The formats of the empty block the next block takes over (none when it starts a new one).
+    QTextBlockFormat emptyBlockFormat() const { return m_atEmpty ? m_cursor.blockFormat() : QTextBlockFormat(); }
+    QTextCharFormat emptyCharFormat() const { return m_atEmpty ? m_cursor.blockCharFormat() : QTextCharFormat(); }
 
     // Walks the block's tree with cmark's iterator rather than by recursion: a stack frame
     // per level of nesting would let deep input (thousands of "> ") overflow the stack.
@@ -941,15 +944,16 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
                     edit.setPosition(next.position);
                     edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
                     edit.removeSelectedText();
-                    edit.setBlockFormat(QTextBlockFormat());
-                    edit.setBlockCharFormat(QTextCharFormat());
+                    edit.setBlockFormat(next.emptyBlockFormat);
+                    edit.setBlockCharFormat(next.emptyCharFormat);
                 }
                 m_starts.resize(keep + 1);
                 Writer patcher(m_document, m_style, true);
                 patcher.patchTable(table, nodes[same], unchangedRows);
                 Writer writer(m_document, m_style, true);
                 for (qsizetype i = same + 1; i < nodes.size(); ++i) {
-                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table")});
+                    m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table"),
+                                     writer.emptyBlockFormat(), writer.emptyCharFormat()});
                     writer.topLevel(nodes[i]);
                 }
                 m_keptLast = int(keep);
@@ -965,9 +969,10 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
         atEmpty = from.atEmptyBlock;
         edit.setPosition(from.position);
         // A block's format lives on the separator at its end: the block that ends at the
-        // cut takes the format of the document's last block, so it is given its own back.
-        const QTextBlockFormat blockFormat = from.atEmptyBlock ? QTextBlockFormat() : edit.blockFormat();
-        const QTextCharFormat charFormat = from.atEmptyBlock ? QTextCharFormat() : edit.blockCharFormat();
+        // cut takes the format of the document's last block, so it is given its own back;
+        // an empty block taken over gets the formats it had before.
+        const QTextBlockFormat blockFormat = from.atEmptyBlock ? from.emptyBlockFormat : edit.blockFormat();
+        const QTextCharFormat charFormat = from.atEmptyBlock ? from.emptyCharFormat : edit.blockCharFormat();
         edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
         edit.setBlockFormat(blockFormat);
@@ -976,7 +981,8 @@ void MarkdownRenderer::renderFrom(int first, const QString &previous)
     }
     Writer writer(m_document, m_style, atEmpty);
     for (qsizetype i = same; i < nodes.size(); ++i) {
-        m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table")});
+        m_starts.append({starts[i], writer.position(), writer.atEmptyBlock(), isType(nodes[i], "table"),
+                                     writer.emptyBlockFormat(), writer.emptyCharFormat()});
         writer.topLevel(nodes[i]);
     }
     edit.endEditBlock();

@@ -12,6 +12,7 @@
 #include "MarviskMac/Markdown/MarkdownStyle.h"
 
 #include <QList>
+#include <QTextFormat>
 #include <QString>
 
 class QTextDocument;
@@ -49,6 +50,10 @@ private:
         int position;           // document position before the block was written
         bool atEmptyBlock;      // the block took over an empty block there
         bool table = false;     // a table, whose header row may come from the paragraph before
+        // That empty block's formats before the block was written (the block before may
+        // have set them, as a quote ending in a code block sets its bottom margin).
+        QTextBlockFormat emptyBlockFormat = {};
+        QTextCharFormat emptyCharFormat = {};
     };
     // Re-parses from block `first` of m_starts (0 with none) and writes what changed;
     // `previous` is the text the blocks from `first` were written from (from the first one's

@@ -1,6 +1,7 @@
 #include "MarviskMac/Answers/AnswerMarkdownView.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 #include "MarviskMac/Shell/MacTheme.h"
+#include "support/DocumentText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ TEST(AnswerMarkdownView, StreamedDeltasAlwaysEqualAFreshRender)
         streamed.flush();
         kept += streamed.renderer().keptBlocks();
         AnswerMarkdownView fresh(prefix, citations, {});
-        ASSERT_EQ(streamed.document()->toHtml().toStdString(), fresh.document()->toHtml().toStdString())
+        ASSERT_EQ(test::documentText(*streamed.document()), test::documentText(*fresh.document()))
             << "after " << n << " characters";
     }
     EXPECT_GT(kept, 0); // the finished blocks were kept, not redone
@@ -186,7 +187,7 @@ TEST(AnswerMarkdownView, StreamedDeltasAlwaysEqualAFreshRender)
     streamed.setAnswer(QStringLiteral("Other [1]"), {cite(2)});
     streamed.flush();
     AnswerMarkdownView fresh(QStringLiteral("Other [1]"), {cite(2)}, {});
-    EXPECT_EQ(streamed.document()->toHtml(), fresh.document()->toHtml());
+    EXPECT_EQ(test::documentText(*streamed.document()), test::documentText(*fresh.document()));
 }
 
 TEST(AnswerMarkdownView, LinksRouteToSourcesTheBrowserOrNowhere)

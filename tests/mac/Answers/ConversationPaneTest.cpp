@@ -6,6 +6,7 @@
 #include "MarviskMac/Answers/ErrorBanner.h"
 #include "MarviskMac/Answers/MessageRow.h"
 #include "MarviskMac/Answers/SourceChipLabel.h"
+#include "MarviskMac/Answers/SourceChips.h"
 #include "MarviskMac/Answers/StatusLine.h"
 #include "MarviskMac/Answers/StopButton.h"
 #include "MarviskMac/Answers/WebToggle.h"
@@ -13,16 +14,31 @@
 #include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "fixtures/ShellFixture.h"
 #include "support/TestSupport.h"
+#include "standin/ConversationRoutes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTimeZone>
+#include <QWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+// QtGui's entry for a key from the window system, synchronous (the one QtTest uses, which
+// the suites do not link).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString &text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace mvk {
 namespace {
@@ -33,6 +49,50 @@ bool spin(const std::function<bool()> &done, int limitMs = 10000)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// A key as the window system delivers it: the window's shortcuts first, then the focus widget.
+void press(QWidget *inWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QWindow *window = inWindow->window()->windowHandle();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        qt_handleKeyEvent(window, type, key, modifiers, text);
+}
+
+// Shows `window` and makes it the active one, as a click on it would.
+bool activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return spin([window] { return QApplication::activeWindow() == window; });
+}
+
+// Where the last message's bottom edge is in the transcript's viewport.
+int lastBottomInViewport(ConversationPane &pane)
+{
+    MessageRow *last = pane.rows().last();
+    return last->mapTo(pane.transcript()->viewport(), QPoint(0, last->height())).y();
+}
+
+int bottomInViewport(ConversationPane &pane, QWidget *widget)
+{
+    return widget->mapTo(pane.transcript()->viewport(), QPoint(0, widget->height())).y();
+}
+
+// Runs the event loop until the pane has come to rest: every answer rendered, the eased
+// scroll ended, and the layout and scroll position unchanged over a pass.
+bool settle(ConversationPane &pane)
+{
+    std::tuple<int, int, int> before{-1, -1, -1};
+    return spin([&] {
+        for (MessageRow *row : pane.rows())
+            if (row->answerView())
+                row->answerView()->flush();
+        const QScrollBar *bar = pane.transcript()->verticalScrollBar();
+        const std::tuple now{bar->maximum(), bar->value(), pane.rows().isEmpty() ? 0 : lastBottomInViewport(pane)};
+        return !pane.isScrolling() && std::exchange(before, now) == now;
+    });
 }
 
 struct PaneFixture : test::ShellFixture
@@ -96,12 +156,19 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
     EXPECT_EQ(f.model->focusRequest(), focus + 2);
 
-    // The model's draft shows in the field; an equal text leaves the cursor where it is.
+    // Typing writes the draft, and the draft coming back equal leaves the cursor where the
+    // typing put it.
     QTextCursor cursor = composer->field()->textCursor();
     cursor.setPosition(4);
     composer->field()->setTextCursor(cursor);
-    f.model->setDraft(f.model->draft());
-    EXPECT_EQ(composer->field()->textCursor().position(), 4);
+    for (auto [code, typed] : {std::pair{Qt::Key_N, "n"}, {Qt::Key_O, "o"}}) {
+        QKeyEvent key(QEvent::KeyPress, code, Qt::NoModifier, QString::fromLatin1(typed));
+        QApplication::sendEvent(composer->field(), &key);
+    }
+    EXPECT_EQ(f.model->draft().toStdString(), "Whatno is missing from the data room?");
+    EXPECT_EQ(composer->field()->toPlainText(), f.model->draft());
+    EXPECT_EQ(composer->field()->textCursor().position(), 6);
+    f.model->setDraft(QStringLiteral("What is missing from the data room?"));
 
     composer->addButton()->click();
     EXPECT_EQ(f.addDocuments, 1);
@@ -125,17 +192,19 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     PaneFixture f;
     auto pane = f.makePane();
     pane->resize(900, 700);
-    pane->show();
+    ASSERT_TRUE(activate(pane.get()));
     ASSERT_TRUE(spin([&] { return !f.model->isLoadingHistory() && f.model->hasLoadedHistory(); }));
     EXPECT_FALSE(pane->showsEmptyState()); // the restored conversation
     f.model->startNewConversation();
     ASSERT_TRUE(pane->showsEmptyState());
 
     pane->composer()->field()->setPlainText(QStringLiteral("How is EBITDA adjusted?"));
-    QKeyEvent ctrlReturn(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
-    QApplication::sendEvent(pane->composer()->field(), &ctrlReturn);
+    pane->composer()->field()->setFocus();
+    press(pane.get(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(spin([&] { return f.model->isSending(); }));
     EXPECT_FALSE(pane->showsEmptyState());
+    // The focus went with the question from the empty state's field to the conversation's.
+    EXPECT_EQ(QApplication::focusWidget(), pane->composer()->field());
     EXPECT_TRUE(pane->findChild<StopButton *>(QStringLiteral("stop-turn"))->isVisibleTo(pane.get()));
     EXPECT_FALSE(pane->composer()->sendButton()->isEnabled());
     EXPECT_FALSE(pane->findChildren<WebToggle *>().last()->isEnabled());
@@ -165,6 +234,146 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     EXPECT_TRUE(copy->confirmationTimer().isActive());
     copy->endConfirmation();
     EXPECT_FALSE(copy->isCopied());
+
+    // The next question can be typed straight away.
+    press(pane.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    EXPECT_EQ(f.model->draft().toStdString(), "A");
+}
+
+// The transcript follows its newest message: a long conversation opens at the bottom, a
+// streamed answer stays there as it grows, a scroll up by hand lasts until the next delta,
+// and the chips a final answer brings stay in view.
+TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
+{
+    PaneFixture f;
+    // Two more answers in the workspace's conversation make it taller than the viewport.
+    test::run(f.model->restoreLastConversation());
+    for (const char *question : {"Revenue by year?", "Margin trend?"}) {
+        f.model->setDraft(QString::fromLatin1(question));
+        test::run(f.model->sendDraft());
+    }
+    const qsizetype restoredCount = f.model->messages().size();
+    {
+        // Restored by a model of its own, as at the next start.
+        ConversationModel restored(QStringLiteral("d-harbor"), f.api, f.sse, f.app->auth(), &f.pending);
+        ConversationPane pane(&restored, QStringLiteral("Project Harbor"), QUrl(), {}, {});
+        pane.resize(900, 640);
+        pane.show();
+        ASSERT_TRUE(spin([&] { return restored.hasLoadedHistory() && restored.messages().size() == restoredCount; }));
+        ASSERT_TRUE(settle(pane));
+        ASSERT_GT(pane.transcript()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(lastBottomInViewport(pane), pane.transcript()->viewport()->height());
+    }
+    // A pane built over the messages already there (the deal selected again).
+    ConversationModel &model = *f.model;
+    ConversationPane pane(&model, QStringLiteral("Project Harbor"), QUrl(), {}, {});
+    pane.resize(900, 640);
+    pane.show();
+    ASSERT_TRUE(settle(pane));
+    QWidget *viewport = pane.transcript()->viewport();
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+
+    // An answer streamed in paragraphs; the submit's answer, held until the end, is the same.
+    QStringList paragraphs;
+    for (int i = 1; i <= 8; ++i)
+        paragraphs.append(QStringLiteral("Paragraph %1: the adjusted figures hold once the one-off consulting fees "
+                                         "and the owner's salary are taken out of the base year.\n\n")
+                              .arg(i));
+    const QString answer = paragraphs.join(QString());
+    const QJsonArray citations = standin::ConversationRoutes::sampleCitations();
+    const QJsonObject held{{"session_id", *model.sessionId()}, {"response", answer},
+                           {"citations", citations},           {"grader_passed", true},
+                           {"run_id", "run-follow"},           {"search_suggestions", QJsonArray{}}};
+    standin::ConversationRoutes &routes = f.server.conversations();
+    routes.setHoldSubmits(true);
+    routes.enqueueSubmit(
+        {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+    const QString submits = QStringLiteral("/api/adk/conversations/d-harbor/") + *model.sessionId()
+                            + QStringLiteral("/message/sync");
+    const qsizetype submitted = f.server.requestsTo(submits).size();
+    model.setDraft(QStringLiteral("Walk me through the adjustments."));
+    pane.composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] { return f.server.requestsTo(submits).size() > submitted; }));
+    const auto deliver = [&](const QString &text) {
+        routes.writeEvent(*model.sessionId(), QJsonObject{{"type", "TEXT_DELTA"}, {"text", text}});
+        return spin([&] { return model.messages().last().text.endsWith(text); }) && settle(pane);
+    };
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        ASSERT_TRUE(deliver(paragraphs[i])) << i;
+        EXPECT_TRUE(pane.followsLastMessage()) << i;
+        EXPECT_EQ(lastBottomInViewport(pane), viewport->height()) << i;
+        if (i != 4)
+            continue;
+        // Scrolled up by hand: the view stays where it was put until the next delta.
+        QWheelEvent up(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 360),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &up);
+        ASSERT_TRUE(settle(pane));
+        EXPECT_FALSE(pane.followsLastMessage());
+        EXPECT_GT(lastBottomInViewport(pane), viewport->height());
+    }
+
+    // The final answer brings its chips and copy button without a change of text.
+    for (const QJsonObject &event :
+         {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
+          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", citations}}})
+        routes.writeEvent(*model.sessionId(), event);
+    routes.releaseSubmits();
+    ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(model.messages().last().text, answer);
+    MessageRow *last = pane.rows().last();
+    ASSERT_TRUE(last->chips() && last->chips()->isVisible());
+    ASSERT_TRUE(last->copyButton() && last->copyButton()->isVisible());
+    EXPECT_LE(bottomInViewport(pane, last->chips()), viewport->height());
+    EXPECT_EQ(bottomInViewport(pane, last->copyButton()), viewport->height());
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+
+    // A taller window keeps the last message at the bottom.
+    pane.resize(900, 760);
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+}
+
+// Ctrl+Return clicks the shown Send button wherever the focus is in the pane, while it is
+// enabled, and is no key outside the pane.
+TEST(ConversationPane, CtrlReturnSendsFromAnywhereInThePaneAndNowhereElse)
+{
+    PaneFixture f;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *outside = new QLineEdit(&window); // stands for the palette's field or a sheet's
+    layout->addWidget(outside);
+    auto pane = f.makePane();
+    layout->addWidget(pane.get());
+    window.resize(900, 700);
+    ASSERT_TRUE(activate(&window));
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->startNewConversation();
+    ASSERT_TRUE(pane->showsEmptyState());
+    QPushButton *chip = pane->findChild<QPushButton *>(QStringLiteral("suggested-question"));
+
+    // Blank: Send is off, and the key neither sends nor adds a line.
+    f.model->setDraft(QStringLiteral("  "));
+    pane->composer()->field()->setFocus();
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    chip->setFocus();
+    press(&window, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f.model->draft(), QStringLiteral("  "));
+
+    f.model->setDraft(QStringLiteral("How is EBITDA adjusted?"));
+    outside->setFocus();
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(f.model->messages().isEmpty());
+    EXPECT_FALSE(f.model->isSending());
+
+    chip->setFocus(); // in the pane, not in the field
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    press(&window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(spin([&] { return !f.model->messages().isEmpty(); }));
+    EXPECT_EQ(f.model->messages().first().text, QStringLiteral("How is EBITDA adjusted?"));
+    ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
+    EXPECT_EQ(f.model->messages().size(), 2);
 }
 
 TEST(ConversationPane, AFailedQuestionShowsTheBannerWithTheActionThatApplies)
@@ -258,6 +467,22 @@ TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
     now = now.addSecs(1);
     line.tick();
     EXPECT_EQ(line.elapsedLabel()->text(), QStringLiteral("1m 6s"));
+
+    // The text changes at each whole second after the start, however late the line was made
+    // or a tick came: the timer is set for the next one.
+    const QDateTime start = now;
+    now = start.addMSecs(65300);
+    StatusLine late(QStringLiteral("Writing"), start, true, [&] { return now; });
+    EXPECT_EQ(late.elapsedLabel()->text(), QStringLiteral("1m 5s"));
+    EXPECT_TRUE(late.tickTimer().isActive());
+    EXPECT_EQ(late.tickTimer().interval(), 700);
+    for (auto [ms, text, wait] : {std::tuple{66000, "1m 6s", 1000}, {67004, "1m 7s", 996}, {-300, "0s", 300},
+                                  {-1000, "0s", 1000}, {0, "0s", 1000}}) {
+        now = start.addMSecs(ms);
+        late.tick();
+        EXPECT_EQ(late.elapsedLabel()->text(), QString::fromLatin1(text)) << ms;
+        EXPECT_EQ(late.tickTimer().interval(), wait) << ms;
+    }
 }
 
 } // namespace

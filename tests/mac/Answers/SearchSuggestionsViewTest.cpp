@@ -1,5 +1,6 @@
 #include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
+#include "MarviskMac/Shell/MacTheme.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -118,6 +119,33 @@ TEST(SearchSuggestions, LiveLinksGoToTheBrowserAndScriptsNeverRun)
     EXPECT_EQ(view.findChildren<QWebEngineView *>().size(), 1); // no second view
     EXPECT_NE(web->page()->title(), QStringLiteral("script ran"));
     EXPECT_EQ(web->page()->url().scheme(), QStringLiteral("data")); // still its own page
+}
+
+// The engine draws a view with a see-through page above every other widget of the window,
+// so the palette's card, a sheet or a floating column would not cover it. The page is
+// painted in the pane's colour and the view stacks with its siblings, under what covers it.
+TEST(SearchSuggestions, TheViewStacksUnderWhatCoversIt)
+{
+    QWidget window;
+    SearchSuggestionsView view({QStringLiteral("<b>Northwind consulting fees FY2023</b>")}, [](const QUrl &) {},
+                               &window);
+    view.resize(400, 120);
+    window.resize(400, 200);
+    window.show();
+    SearchSuggestionsSnippetView *web = view.snippetViews().first();
+    bool loaded = false;
+    QObject::connect(web->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(waitFor([&] { return loaded && web->focusProxy(); }));
+    EXPECT_EQ(web->page()->backgroundColor(), MacTheme::instance().color(ThemeColor::background));
+    for (QWidget *drawn : web->findChildren<QWidget *>())
+        EXPECT_FALSE(drawn->testAttribute(Qt::WA_AlwaysStackOnTop)) << drawn->metaObject()->className();
+    ASSERT_FALSE(web->findChildren<QWidget *>().isEmpty());
+
+    // A change of theme keeps the page in the pane's colour.
+    MacTheme::instance().setAppearance(AppearanceSetting::dark);
+    EXPECT_EQ(web->page()->backgroundColor(), MacTheme::instance().color(ThemeColor::background));
+    for (QWidget *drawn : web->findChildren<QWidget *>())
+        EXPECT_FALSE(drawn->testAttribute(Qt::WA_AlwaysStackOnTop)) << drawn->metaObject()->className();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 #include "standin/HttpRequestReader.h"
 
+#include "support/DocumentText.h"
+
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -10,17 +12,27 @@
 namespace mvk {
 namespace {
 
+// Rendering each text of `steps` in turn, as deltas of a stream arrive, ends in the
+// document a fresh render of the last one gives.
+void expectStepsEqualFresh(const QStringList &steps)
+{
+    QTextDocument fresh;
+    MarkdownRenderer(&fresh, MarkdownStyle::answer()).render(steps.last());
+    QTextDocument streamed;
+    MarkdownRenderer renderer(&streamed, MarkdownStyle::answer());
+    for (const QString &step : steps)
+        renderer.render(step);
+    EXPECT_EQ(test::documentText(streamed), test::documentText(fresh));
+}
+
 // Rendering a text as it grows, one character at a time, ends in the document a fresh
 // render of the whole text gives.
 void expectGrownEqualsFresh(const QString &text)
 {
-    QTextDocument fresh;
-    MarkdownRenderer(&fresh, MarkdownStyle::answer()).render(text);
-    QTextDocument grown;
-    MarkdownRenderer renderer(&grown, MarkdownStyle::answer());
+    QStringList steps;
     for (qsizetype n = 1; n <= text.size(); ++n)
-        renderer.render(text.first(n));
-    EXPECT_EQ(grown.toHtml().toStdString(), fresh.toHtml().toStdString());
+        steps.append(text.first(n));
+    expectStepsEqualFresh(steps);
 }
 
 TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
@@ -41,6 +53,20 @@ TEST(FuzzFindings, MarkdownGrownByCharactersEqualsAFreshRender)
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
         expectGrownEqualsFresh(text);
+    }
+}
+
+// Deltas of several characters at once.
+TEST(FuzzFindings, MarkdownGrownInStepsEqualsAFreshRender)
+{
+    const QList<QStringList> streams = {
+        // A quoted code block and an indented one: the empty block between their frames
+        // lost the quote's bottom margin when the second one grew.
+        {QStringLiteral(">     foo\n    b"), QStringLiteral(">     foo\n    bar\n")},
+    };
+    for (const QStringList &steps : streams) {
+        SCOPED_TRACE(steps.join(QStringLiteral(" | ")).toStdString());
+        expectStepsEqualFresh(steps);
     }
 }
 
