@@ -8,6 +8,7 @@
 
 #include "TransportTestSupport.h"
 
+#include <QLoggingCategory>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -369,10 +370,34 @@ void captureLog(QtMsgType, const QMessageLogContext &context, const QString &mes
     if (g_log)
         g_log->append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
 }
+
+// Pins the shipped log levels whatever QT_LOGGING_RULES or a config file switched on: no
+// debug output anywhere, our categories' critical messages on. (The environment's rules
+// outrank setFilterRules, so the levels are set by a category filter, which runs last.)
+class ShippedLogLevels
+{
+public:
+    ShippedLogLevels() { s_previous = QLoggingCategory::installFilter(&pin); }
+    ~ShippedLogLevels() { QLoggingCategory::installFilter(s_previous); }
+    ShippedLogLevels(const ShippedLogLevels &) = delete;
+    ShippedLogLevels &operator=(const ShippedLogLevels &) = delete;
+
+private:
+    static void pin(QLoggingCategory *category)
+    {
+        if (s_previous)
+            s_previous(category);
+        category->setEnabled(QtDebugMsg, false);
+        if (QLatin1StringView(category->categoryName()).startsWith(QLatin1StringView("ai.marvisk.")))
+            category->setEnabled(QtCriticalMsg, true);
+    }
+    static inline QLoggingCategory::CategoryFilter s_previous = nullptr;
+};
 } // namespace
 
 TEST_F(APIClientTest, LogsNameStatusesButNeverSecretsOrBodies)
 {
+    const ShippedLogLevels levels;
     QStringList log;
     g_log = &log;
     const auto previous = qInstallMessageHandler(captureLog);
