@@ -10,6 +10,7 @@
 #                                   code crosses threads) built with ThreadSanitizer in build-tsan/
 #
 # Tests labelled soak (`ctest -L soak`) are left out of every run; run them by hand.
+# A selection that matches no test fails the run (`--no-tests=error`), never passes empty.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,4 +78,5 @@ HOME=$keyring_home XDG_DATA_HOME=$keyring_home/data XDG_RUNTIME_DIR=$keyring_hom
   QT_QPA_PLATFORM=offscreen BUILD_DIR=$BUILD_DIR \
   dbus-run-session -- sh -c '
     printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300 "$@"' sh "${test_selection[@]}"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300 "$@"' \
+    sh "${test_selection[@]}"
