@@ -9,6 +9,7 @@
 #include "TransportTestSupport.h"
 
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -443,4 +444,18 @@ TEST(LogRedactionTest, PreviewsAreMaskedAndCutSafely)
     body += "\xE2\x82\xAC";
     EXPECT_EQ(mvk::bodyPreview(body, 500, QStringLiteral("non-utf8")), QStringLiteral("non-utf8"));
     EXPECT_EQ(mvk::bodyPreview("plain", 500, QString()), QStringLiteral("plain"));
+}
+
+// The sessions close before Qt's own teardown (first thing in the application's destructor),
+// not with the application's children after it: then their network thread's connections
+// were left behind at exit now and then.
+TEST(NetworkSessionTest, SessionsCloseBeforeTheApplicationsTeardown)
+{
+    QProcess child;
+    child.start(QStringLiteral(MARVISK_BINARY_DIR "/tests/marvisk-session-exit-child"), {});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(-1));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArray("before teardown\nbefore teardown\n"));
 }
