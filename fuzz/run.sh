@@ -3,6 +3,8 @@
 # at once, starting from its seeds in fuzz/corpus/<Name>/ with its dictionary. New inputs
 # go to a scratch corpus, never into the tree. A crash, leak, hang (over 2 s), sanitizer
 # report or broken invariant fails the run; its input is kept in fuzz-findings/<Name>/.
+# The targets are those the build defines (fuzz/build.sh), so a new one cannot be left
+# out: a target that is not built or has no seeds fails the run before anything runs.
 #
 #   fuzz/run.sh                 every target, 30 seconds each (CI)
 #   SECONDS_EACH=600 fuzz/run.sh   the ten-minute runs
@@ -38,7 +40,27 @@ run_one() {
 export -f run_one
 export BUILD_DIR seconds scratch
 
-if [ $# -gt 0 ]; then names=("$@"); else mapfile -t names < <(ls fuzz/corpus); fi
+if ! defined=$(ninja -C "$BUILD_DIR" -t targets all 2>/dev/null); then
+  echo "fuzz/run.sh: no fuzz build in $BUILD_DIR; run fuzz/build.sh first" >&2
+  exit 2
+fi
+mapfile -t built < <(sed -n 's/^fuzz\/fuzz_\([A-Za-z0-9_]*\): CXX_EXECUTABLE_LINKER.*/\1/p' <<<"$defined" | sort -u)
+if [ ${#built[@]} -eq 0 ]; then
+  echo "fuzz/run.sh: $BUILD_DIR defines no fuzz target" >&2
+  exit 2
+fi
+if [ $# -gt 0 ]; then names=("$@"); else names=("${built[@]}"); fi
+missing=0
+for name in "${names[@]}"; do
+  if ! printf '%s\n' "${built[@]}" | grep -qxF -- "$name"; then
+    echo "fuzz/run.sh: $name is not a fuzz target of $BUILD_DIR" >&2; missing=1
+  elif [ ! -x "$BUILD_DIR/fuzz/fuzz_$name" ]; then
+    echo "fuzz/run.sh: fuzz_$name is not built; run fuzz/build.sh" >&2; missing=1
+  elif [ -z "$(find fuzz/corpus/"$name" -maxdepth 1 -type f -print -quit 2>/dev/null)" ]; then
+    echo "fuzz/run.sh: $name has no seeds in fuzz/corpus/$name/" >&2; missing=1
+  fi
+done
+[ "$missing" = 0 ] || exit 2
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 status=$?
 rmdir fuzz-findings 2>/dev/null || true

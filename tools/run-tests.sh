@@ -3,13 +3,15 @@
 # unlocked Secret Service keyring in a temporary home: never the developer's own keyring.
 #
 #   tools/run-tests.sh              the whole suite in build/
-#   tools/run-tests.sh --sanitize   the whole suite built with AddressSanitizer and UBSan in
-#                                   build-asan/ (its own build, so build/ stays fast)
+#   tools/run-tests.sh --sanitize   the whole suite built with AddressSanitizer (leak checking
+#                                   on) and UBSan in build-asan/ (its own build, so build/
+#                                   stays fast)
 #   tools/run-tests.sh --thread-sanitize
 #                                   the tests labelled threads (`ctest -L threads`: those whose
 #                                   code crosses threads) built with ThreadSanitizer in build-tsan/
 #
 # Tests labelled soak (`ctest -L soak`) are left out of every run; run them by hand.
+# A selection that matches no test fails the run (`--no-tests=error`), never passes empty.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,11 +57,14 @@ elif [ "$sanitize" = 1 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVISK_WERROR=OFF \
     -DMARVISK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-  # A sanitizer finding fails its test. Leak checking is off: Qt's network stack leaves
-  # objects of its own at process exit, reported only now and then.
+  # A sanitizer finding fails its test, a leak at exit included (the launched application's
+  # and the test's child programs' too). tools/lsan.supp names the few allocations of Qt and
+  # the system libraries that are still held at exit, each by the allocating function:
+  # never by library, since nearly every allocation of ours runs under Qt's exec and notify.
   # new_delete_type_mismatch is off: the web engine's own code (not built here) trips it
   # when a page closes.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_string_checks=1:new_delete_type_mismatch=0}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:new_delete_type_mismatch=0}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tools/ubsan.supp}
 else
   BUILD_DIR=${BUILD_DIR:-build}
@@ -77,4 +82,5 @@ HOME=$keyring_home XDG_DATA_HOME=$keyring_home/data XDG_RUNTIME_DIR=$keyring_hom
   QT_QPA_PLATFORM=offscreen BUILD_DIR=$BUILD_DIR \
   dbus-run-session -- sh -c '
     printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300 "$@"' sh "${test_selection[@]}"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300 "$@"' \
+    sh "${test_selection[@]}"

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 
+#include <utility>
+
 namespace mvk {
 
 NetworkSession::NetworkSession(QObject *parent) : QNetworkAccessManager(parent)
@@ -47,17 +49,46 @@ QNetworkReply *NetworkSession::createRequest(Operation op, const QNetworkRequest
     return reply;
 }
 
+namespace {
+
+NetworkSession *g_noCacheSession = nullptr;
+NetworkSession *g_streamSession = nullptr;
+bool g_closeRegistered = false;
+
+// Run first thing in the application's destructor. The application's children go only at
+// the end of it, after the event dispatcher is gone and the thread pool stopped: a session
+// destroyed then cannot wind down what its network thread still holds (its connections and
+// that thread's objects were left behind at exit, now and then), and that thread's queued
+// hand-backs still arrive for replies being torn down.
+void closeSessions()
+{
+    g_closeRegistered = false;
+    delete std::exchange(g_noCacheSession, nullptr);
+    delete std::exchange(g_streamSession, nullptr);
+}
+
+NetworkSession *sessionIn(NetworkSession *&slot)
+{
+    if (!slot) {
+        if (!g_closeRegistered) {
+            qAddPostRoutine(closeSessions);
+            g_closeRegistered = true;
+        }
+        slot = new NetworkSession;
+    }
+    return slot;
+}
+
+} // namespace
+
 NetworkSession *noCacheSession()
 {
-    // Main-thread only; parented to the application so it goes before Qt's own teardown.
-    static NetworkSession *session = new NetworkSession(QCoreApplication::instance());
-    return session;
+    return sessionIn(g_noCacheSession);
 }
 
 NetworkSession *streamSession()
 {
-    static NetworkSession *session = new NetworkSession(QCoreApplication::instance());
-    return session;
+    return sessionIn(g_streamSession);
 }
 
 void clearURLCache()

@@ -22,7 +22,8 @@ protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
 };
 
-// The shared session of the process (main thread), created on first use.
+// The shared session of the process (main thread), created on first use and destroyed first
+// thing in the application's destructor, before Qt's own teardown.
 NetworkSession *noCacheSession();
 
 // The event streams' session (main thread), created on first use, with the same rules. Streams

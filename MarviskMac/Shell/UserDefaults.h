@@ -2,7 +2,8 @@
 // The user-defaults store: one thin layer over an INI-format QSettings file. Production
 // builds point it at the standard settings file of their environment; tests at a
 // temporary file. Writes are lazy unless the caller asks for a durable one, which is
-// flushed at once so that a crash right after it cannot lose the record.
+// flushed at once so that a crash right after it cannot lose the record. The file is
+// the user's alone (0600, its folder 0700), an existing one included.
 #include <QSettings>
 #include <QString>
 #include <QStringList>

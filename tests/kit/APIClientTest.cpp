@@ -8,6 +8,8 @@
 
 #include "TransportTestSupport.h"
 
+#include <QLoggingCategory>
+#include <QProcess>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -369,10 +371,34 @@ void captureLog(QtMsgType, const QMessageLogContext &context, const QString &mes
     if (g_log)
         g_log->append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
 }
+
+// Pins the shipped log levels whatever QT_LOGGING_RULES or a config file switched on: no
+// debug output anywhere, our categories' critical messages on. (The environment's rules
+// outrank setFilterRules, so the levels are set by a category filter, which runs last.)
+class ShippedLogLevels
+{
+public:
+    ShippedLogLevels() { s_previous = QLoggingCategory::installFilter(&pin); }
+    ~ShippedLogLevels() { QLoggingCategory::installFilter(s_previous); }
+    ShippedLogLevels(const ShippedLogLevels &) = delete;
+    ShippedLogLevels &operator=(const ShippedLogLevels &) = delete;
+
+private:
+    static void pin(QLoggingCategory *category)
+    {
+        if (s_previous)
+            s_previous(category);
+        category->setEnabled(QtDebugMsg, false);
+        if (QLatin1StringView(category->categoryName()).startsWith(QLatin1StringView("ai.marvisk.")))
+            category->setEnabled(QtCriticalMsg, true);
+    }
+    static inline QLoggingCategory::CategoryFilter s_previous = nullptr;
+};
 } // namespace
 
 TEST_F(APIClientTest, LogsNameStatusesButNeverSecretsOrBodies)
 {
+    const ShippedLogLevels levels;
     QStringList log;
     g_log = &log;
     const auto previous = qInstallMessageHandler(captureLog);
@@ -418,4 +444,18 @@ TEST(LogRedactionTest, PreviewsAreMaskedAndCutSafely)
     body += "\xE2\x82\xAC";
     EXPECT_EQ(mvk::bodyPreview(body, 500, QStringLiteral("non-utf8")), QStringLiteral("non-utf8"));
     EXPECT_EQ(mvk::bodyPreview("plain", 500, QString()), QStringLiteral("plain"));
+}
+
+// The sessions close before Qt's own teardown (first thing in the application's destructor),
+// not with the application's children after it: then their network thread's connections
+// were left behind at exit now and then.
+TEST(NetworkSessionTest, SessionsCloseBeforeTheApplicationsTeardown)
+{
+    QProcess child;
+    child.start(QStringLiteral(MARVISK_BINARY_DIR "/tests/marvisk-session-exit-child"), {});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(-1));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArray("before teardown\nbefore teardown\n"));
 }

@@ -2,6 +2,7 @@
 // before Qt starts, so `ctest -j` runs never share state or touch the user's files.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,5 +33,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
     QCoreApplication::setApplicationName(QStringLiteral("MarviskTests"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Work that a test cancelled (or whose objects it released) ends from the event loop:
+    // run what is already queued, so those coroutines end and free their frames before the
+    // leak check at exit. Bounded, for a timer that keeps rearming itself.
+    QEventLoop drain;
+    for (int round = 0; round < 1000 && drain.processEvents(QEventLoop::AllEvents); ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -2,9 +2,12 @@
 #include "MarviskMac/Shell/UserDefaults.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace mvk {
 namespace {
@@ -121,6 +124,45 @@ TEST(UserDefaults, DurableWritesReachTheFileAndPrefixRemovalKeepsOtherKeys)
     EXPECT_EQ(defaults.doubleValue(QStringLiteral("ai.marvisk.mac.readingPaneWidth")), 512.5);
     EXPECT_EQ(defaults.doubleValue(QStringLiteral("missing")), 0.0);
     EXPECT_FALSE(defaults.string(QStringLiteral("missing")));
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(UserDefaults, TheFileAndItsFolderAreTheUsersAloneAlsoWhenTheyWereLooser)
+{
+    struct Case
+    {
+        const char *name;
+        bool existing; // an older version left a 0644 file in a 0755 folder
+    };
+    for (const Case &c : {Case{"new", false}, Case{"existing", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Marvisk"));
+        const QString path = folder + QStringLiteral("/marvisk-local.ini");
+        if (c.existing) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("[General]\nkept=yes\n");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        }
+        UserDefaults defaults(path);
+        defaults.setValue(QStringLiteral("mac.pendingTurn.a"), QStringLiteral("confidential question"),
+                          UserDefaults::Write::durable);
+
+        EXPECT_EQ(modeOf(path), mode_t(0600));
+        EXPECT_EQ(modeOf(folder), mode_t(0700));
+        if (c.existing) {
+            EXPECT_EQ(defaults.string(QStringLiteral("kept")), QStringLiteral("yes"));
+        }
+    }
 }
 
 } // namespace
