@@ -322,6 +322,50 @@ TEST_F(APIClientTest, CancellationAbortsTheReplyAndRequestsOverlap)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(APIClientTest, APostOrPatchWhoseConnectionDropsGoesOutOnceAndFailsAsLost)
+{
+    // Each exchange follows a read that leaves a kept-alive connection behind; the server
+    // reads the request and drops the connection. A second copy would be answered 200.
+    const APIClient api = client();
+    const QString upload = QStringLiteral("/api/deals/d1/files/upload-multiple");
+    const mvk::MultipartFile file{"hello", QStringLiteral("files"), QStringLiteral("a.txt"), QStringLiteral("text/plain")};
+    struct Case
+    {
+        const char *name;
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<QByteArray>()> send;
+    };
+    const Case cases[] = {
+        {"JSON POST", "POST", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::post, QByteArray("{}"), QStringLiteral("t")); }},
+        {"POST without body", "POST", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::post, std::nullopt, QStringLiteral("t")); }},
+        {"PATCH", "PATCH", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::patch, QByteArray("{}"), std::nullopt); }},
+        {"multipart upload", "POST", upload,
+         [&] { return api.uploadBytes(Endpoint::fileUpload("d1"), {{"deal_id", "d1"}}, file, QStringLiteral("t"), 300s); }},
+        {"request built elsewhere", "POST", QStringLiteral("/api/health"),
+         [&] {
+             return api.performBytes(api.makeEncodedRequest(Endpoint::health(), HTTPMethod::post, QByteArray("{}"),
+                                                            QStringLiteral("t")));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.enqueue("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"ok"})"));
+        mvk::test::run(api.sendBytes(Endpoint::health(), HTTPMethod::get, std::nullopt, std::nullopt));
+        server.enqueue(c.method, c.path, ScriptedResponse{.status = 0, .dropConnection = true});
+        server.enqueue(c.method, c.path, ScriptedResponse::json(200, R"({"status":"again"})"));
+        const auto lost = mvk::test::failureOf<mvk::TransportError>(c.send());
+        EXPECT_EQ(lost.code(), QNetworkReply::RemoteHostClosedError);
+        const auto sent = server.requestsTo(c.path);
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const auto &r) { return r.method == c.method; }), 1);
+        server.clearScripts();
+    }
+}
+
 TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
 {
     // 0.0.0.0 reaches this machine's stand-in, but is no loopback address: a request built
