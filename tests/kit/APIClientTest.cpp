@@ -376,6 +376,11 @@ TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
     mvk::HTTPRequest request{QNetworkRequest(clear)};
     EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(client().perform<Pong>(request)).code(),
               QNetworkReply::ProtocolUnknownError);
+    // A POST goes out on the kit's own connection, under the same rule.
+    EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(
+                  client().perform<Pong>(mvk::HTTPRequest{QNetworkRequest(clear), HTTPMethod::post, QByteArray("{}")}))
+                  .code(),
+              QNetworkReply::ProtocolUnknownError);
     auto stream = mvk::SSEClient().stream(request);
     mvk::test::failureOf<mvk::TransportError>(stream->next());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -385,25 +390,38 @@ TEST_F(APIClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
 {
     mvk::standin::StandinServer other;
     ASSERT_TRUE(other.listen());
-    other.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"elsewhere"})"));
+    other.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"elsewhere"})"));
     const QByteArray elsewhere = other.baseUrl().toEncoded() + "/api/health";
     const APIClient api = client();
 
-    server.setResponse("GET", "/api/deals/away", ScriptedResponse{.status = 302, .headers = {{"Location", elsewhere}}});
-    const auto refused = mvk::test::failureOf<mvk::TransportError>(
-        api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, QStringLiteral("secret")));
-    EXPECT_EQ(refused.code(), QNetworkReply::InsecureRedirectError);
-    EXPECT_TRUE(other.requests().isEmpty());
+    // A POST is followed by the kit's own connection, a GET by the session.
+    for (const HTTPMethod method : {HTTPMethod::get, HTTPMethod::post}) {
+        SCOPED_TRACE(mvk::rawValue(method).constData());
+        server.clearRequests();
+        other.clearRequests();
+        server.setResponse("", "/api/deals/away", ScriptedResponse{.status = 302, .headers = {{"Location", elsewhere}}});
+        const auto refused = mvk::test::failureOf<mvk::TransportError>(
+            api.send<Pong>(Endpoint::deal("away"), method, QStringLiteral("secret")));
+        EXPECT_EQ(refused.code(), QNetworkReply::InsecureRedirectError);
+        EXPECT_TRUE(other.requests().isEmpty());
 
-    // Without credentials, and within the origin, redirects are followed.
-    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, std::nullopt)).status,
-              QStringLiteral("elsewhere"));
-    server.setResponse("GET", "/api/deals/here",
-                       ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
-    server.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
-    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("here"), HTTPMethod::get, QStringLiteral("secret"))).status,
-              QStringLiteral("home"));
-    EXPECT_EQ(server.requestsTo(QStringLiteral("/api/health")).first().header("Authorization"), "Bearer secret");
+        // Without credentials, and within the origin, redirects are followed: a 302 as a GET,
+        // a 307 with the method and body it came with.
+        EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), method, std::nullopt)).status,
+                  QStringLiteral("elsewhere"));
+        ASSERT_EQ(other.requests().size(), 1);
+        EXPECT_EQ(other.requests().first().method, "GET");
+        server.setResponse("", "/api/deals/here", ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
+        server.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
+        EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, Probe{"d1"}, QStringLiteral("secret"))).status,
+                  QStringLiteral("home"));
+        const auto arrived = server.requestsTo(QStringLiteral("/api/health"));
+        ASSERT_EQ(arrived.size(), 1);
+        EXPECT_EQ(arrived.first().header("Authorization"), "Bearer secret");
+        EXPECT_EQ(arrived.first().method, mvk::rawValue(method));
+        EXPECT_EQ(arrived.first().body, R"({"deal_id":"d1"})");
+        server.clearScripts();
+    }
 }
 
 namespace {
