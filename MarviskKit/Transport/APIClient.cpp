@@ -144,7 +144,9 @@ QCoro::Task<QByteArray> APIClient::exchange(StatePtr state, HTTPRequest request,
     QByteArray body;
     const QUrl url = request.request.url();
     if (mustNotRepeat(request.method)) {
-        HTTPAnswer answer = co_await sendOnce(state->session, std::move(request), {}, cancel);
+        // A named task: GCC destroys a temporary argument of a co_await'ed call twice.
+        QCoro::Task<HTTPAnswer> sending = sendOnce(state->session, std::move(request), SendOnceOptions{}, cancel);
+        HTTPAnswer answer = co_await sending;
         status = answer.status;
         body = std::move(answer.body);
     } else {

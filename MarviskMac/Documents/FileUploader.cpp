@@ -100,9 +100,10 @@ QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId,
     }
     // An upload is sent once: the connection (and with it the body file's handle) is closed
     // when sendOnce returns, before the file is deleted.
-    const HTTPAnswer reply =
-        co_await sendOnce(net.data(), HTTPRequest{std::move(request), HTTPMethod::post, std::nullopt}, std::move(options),
-                          std::move(cancel));
+    HTTPRequest post{std::move(request), HTTPMethod::post, std::nullopt};
+    // A named task: GCC destroys a temporary argument of a co_await'ed call twice.
+    QCoro::Task<HTTPAnswer> sending = sendOnce(net.data(), std::move(post), std::move(options), std::move(cancel));
+    const HTTPAnswer reply = co_await sending;
     const int status = reply.status;
     const QByteArray &answer = reply.body;
 
