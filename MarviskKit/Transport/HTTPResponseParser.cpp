@@ -38,9 +38,9 @@ bool isDigits(QByteArrayView text)
 
 } // namespace
 
-QByteArray HTTPResponseParser::header(QByteArrayView name) const
+QByteArray headerValue(const HTTPHeaders &headers, QByteArrayView name)
 {
-    for (const auto &[key, value] : m_headers)
+    for (const auto &[key, value] : headers)
         if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};

@@ -11,6 +11,11 @@
 
 namespace mvk {
 
+using HTTPHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// The first header of that name (case-insensitive), empty when none.
+QByteArray headerValue(const HTTPHeaders &headers, QByteArrayView name);
+
 class HTTPResponseParser
 {
 public:
@@ -35,8 +40,7 @@ public:
 
     int status() const { return m_status; }
     const QList<QPair<QByteArray, QByteArray>> &headers() const { return m_headers; }
-    // The first header of that name (case-insensitive), empty when none.
-    QByteArray header(QByteArrayView name) const;
+    QByteArray header(QByteArrayView name) const { return headerValue(m_headers, name); }
     const QByteArray &body() const { return m_body; }
     // The body so far belongs to the answer (for a progress report or a cap).
     qsizetype bodySize() const { return m_body.size(); }

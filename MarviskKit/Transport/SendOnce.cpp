@@ -362,14 +362,6 @@ bool isFollowedRedirect(int status)
 
 } // namespace
 
-QByteArray HTTPAnswer::header(QByteArrayView name) const
-{
-    for (const auto &[key, value] : headers)
-        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
 bool mustNotRepeat(HTTPMethod method)
 {
     return method == HTTPMethod::post || method == HTTPMethod::patch;

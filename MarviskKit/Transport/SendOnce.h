@@ -14,6 +14,7 @@
 // meets a connection the server has already given up on.
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Transport/HTTPRequest.h"
+#include "MarviskKit/Transport/HTTPResponseParser.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,7 +36,7 @@ struct HTTPAnswer
     QByteArray body;
 
     // The first header of that name (case-insensitive), empty when none.
-    QByteArray header(QByteArrayView name) const;
+    QByteArray header(QByteArrayView name) const { return headerValue(headers, name); }
 };
 
 struct SendOnceOptions
