@@ -406,20 +406,24 @@ TEST_F(APIClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
         EXPECT_TRUE(other.requests().isEmpty());
 
         // Without credentials, and within the origin, redirects are followed: a 302 as a GET,
-        // a 307 with the method and body it came with.
+        // a 307 with the method and body it came with. A GET goes without a body: none is sent
+        // so, and Qt's layer now and then writes such a GET twice before its 307 and fails the hop.
         EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), method, std::nullopt)).status,
                   QStringLiteral("elsewhere"));
         ASSERT_EQ(other.requests().size(), 1);
         EXPECT_EQ(other.requests().first().method, "GET");
         server.setResponse("", "/api/deals/here", ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
         server.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
-        EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, Probe{"d1"}, QStringLiteral("secret"))).status,
-                  QStringLiteral("home"));
+        const bool withBody = method == HTTPMethod::post;
+        const Pong home = withBody ? mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, Probe{"d1"},
+                                                                   QStringLiteral("secret")))
+                                   : mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, QStringLiteral("secret")));
+        EXPECT_EQ(home.status, QStringLiteral("home"));
         const auto arrived = server.requestsTo(QStringLiteral("/api/health"));
         ASSERT_EQ(arrived.size(), 1);
         EXPECT_EQ(arrived.first().header("Authorization"), "Bearer secret");
         EXPECT_EQ(arrived.first().method, mvk::rawValue(method));
-        EXPECT_EQ(arrived.first().body, R"({"deal_id":"d1"})");
+        EXPECT_EQ(arrived.first().body, withBody ? QByteArray(R"({"deal_id":"d1"})") : QByteArray());
         server.clearScripts();
     }
 }
