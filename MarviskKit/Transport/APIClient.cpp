@@ -7,6 +7,7 @@
 #include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/PendingReply.h"
+#include "MarviskKit/Transport/SendOnce.h"
 #include "MarviskKit/Transport/TransportError.h"
 #include "MarviskKit/Transport/TransportLogging.h"
 #include "MarviskKit/Transport/TransportPolicy.h"
@@ -139,18 +140,29 @@ QCoro::Task<QByteArray> APIClient::performBytes(HTTPRequest request, Cancellatio
 QCoro::Task<QByteArray> APIClient::exchange(StatePtr state, HTTPRequest request, CancellationToken cancel)
 {
     cancel.throwIfCancelled();
-    auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
-    co_await pending->finished();
-    const int status = pending->status();
-    if (status < 0)
-        throw APIError::invalidResponse();
-    QByteArray body = pending->reply()->readAll();
-    pending->throwIfShort(body.size());
+    int status = -1;
+    QByteArray body;
+    const QUrl url = request.request.url();
+    if (mustNotRepeat(request.method)) {
+        // A named task: GCC destroys a temporary argument of a co_await'ed call twice.
+        QCoro::Task<HTTPAnswer> sending = sendOnce(state->session, std::move(request), SendOnceOptions{}, cancel);
+        HTTPAnswer answer = co_await sending;
+        status = answer.status;
+        body = std::move(answer.body);
+    } else {
+        auto pending = std::make_unique<PendingReply>(sendRequest(state->session, request), cancel);
+        co_await pending->finished();
+        status = pending->status();
+        if (status < 0)
+            throw APIError::invalidResponse();
+        body = pending->reply()->readAll();
+        pending->throwIfShort(body.size());
+    }
     if (isSuccess(status))
         co_return body;
     if (status == 401)
         throw APIError::unauthorized();
-    logStatus(status, request.request.url(), body, nullptr);
+    logStatus(status, url, body, nullptr);
     throw APIError::httpError(status, std::move(body));
 }
 

@@ -1,5 +1,6 @@
 #include "MarviskKit/Transport/HTTPRequest.h"
 
+#include "MarviskKit/Transport/SendOnce.h"
 #include "MarviskKit/Transport/TransportError.h"
 
 #include <QNetworkAccessManager>
@@ -10,6 +11,10 @@ QNetworkReply *sendRequest(QNetworkAccessManager *session, const HTTPRequest &re
 {
     if (!session)
         throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
+    // Qt's HTTP layer may send a request twice; what must not repeat has a road of its own.
+    if (mustNotRepeat(request.method))
+        throw TransportError(QNetworkReply::ProtocolInvalidOperationError,
+                             QStringLiteral("A %1 goes out only through sendOnce").arg(QLatin1StringView(rawValue(request.method))));
     const QByteArray verb = rawValue(request.method);
     if (request.body)
         return session->sendCustomRequest(request.request, verb, *request.body);

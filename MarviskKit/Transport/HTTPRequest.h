@@ -22,7 +22,7 @@ struct HTTPRequest
 
 // Starts `request` on `session`. Without a body nothing is sent after the head: no
 // Content-Length and no Content-Type, whatever the method. Throws TransportError when the
-// session is gone.
+// session is gone, and for a POST or PATCH, which goes out only through sendOnce.
 QNetworkReply *sendRequest(QNetworkAccessManager *session, const HTTPRequest &request);
 
 } // namespace mvk

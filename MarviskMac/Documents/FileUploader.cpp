@@ -5,7 +5,7 @@
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/APIError.h"
-#include "MarviskKit/Transport/PendingReply.h"
+#include "MarviskKit/Transport/SendOnce.h"
 #include "MarviskKit/Transport/TransportError.h"
 #include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Documents/MultipartUploadBody.h"
@@ -86,32 +86,26 @@ QCoro::Task<QByteArray> FileUploader::uploadFileBytes(QUrl file, QString dealId,
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("Content-Type", prepared.contentType.toUtf8());
 
-    if (!net)
-        throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
-    auto source = std::make_unique<QFile>(body.path);
-    if (!source->open(QIODevice::ReadOnly))
+    // The file must be readable before anything leaves: a missing body is the caller's fault.
+    if (!QFile(body.path).open(QIODevice::ReadOnly))
         throw MultipartUploadBody::PrepareError(MultipartUploadBody::PrepareError::Kind::unreadable,
                                                 QFileInfo(file.toLocalFile()).fileName());
-    QNetworkReply *reply = net->post(request, source.get());
-    source.release()->setParent(reply); // read by the reply, closed with it
-
-    QByteArray answer;
-    int status = -1;
-    {
-        auto pending = std::make_unique<PendingReply>(reply, cancel);
-        if (onProgress) {
-            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [onProgress](qint64 sent, qint64 total) {
-                if (const auto fraction = progressFraction(sent, total))
-                    onProgress(*fraction);
-            });
-        }
-        co_await pending->finished();
-        status = pending->status();
-        if (status >= 0) {
-            answer = reply->readAll();
-            pending->throwIfShort(answer.size());
-        }
-    } // the reply (and with it the body file's handle) is gone before the file is deleted
+    SendOnceOptions options;
+    options.bodyFile = body.path;
+    if (onProgress) {
+        options.onUploadProgress = [onProgress](qint64 sent, qint64 total) {
+            if (const auto fraction = progressFraction(sent, total))
+                onProgress(*fraction);
+        };
+    }
+    // An upload is sent once: the connection (and with it the body file's handle) is closed
+    // when sendOnce returns, before the file is deleted.
+    HTTPRequest post{std::move(request), HTTPMethod::post, std::nullopt};
+    // A named task: GCC destroys a temporary argument of a co_await'ed call twice.
+    QCoro::Task<HTTPAnswer> sending = sendOnce(net.data(), std::move(post), std::move(options), std::move(cancel));
+    const HTTPAnswer reply = co_await sending;
+    const int status = reply.status;
+    const QByteArray &answer = reply.body;
 
     if (status < 0)
         throw APIError::invalidResponse();

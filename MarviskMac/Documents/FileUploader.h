@@ -1,7 +1,8 @@
 #pragma once
 // Sends one local file to a deal as a new document: the multipart body is written to a
-// private file off the main thread, then streamed from that file by a POST on the kit's
-// session (its redirect and loopback rules apply), with progress reports. The body file is
+// private file off the main thread, then streamed from that file by a POST that goes out
+// once (sendOnce: the session's proxy, redirect and loopback rules apply), with progress
+// reports. The body file is
 // gone when the call returns, whatever the outcome.
 //
 // A plain value, freely copied: one serves every deal, uploads may overlap.

@@ -324,6 +324,50 @@ TEST_F(APIClientTest, CancellationAbortsTheReplyAndRequestsOverlap)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(APIClientTest, APostOrPatchWhoseConnectionDropsGoesOutOnceAndFailsAsLost)
+{
+    // Each exchange follows a read that leaves a kept-alive connection behind; the server
+    // reads the request and drops the connection. A second copy would be answered 200.
+    const APIClient api = client();
+    const QString upload = QStringLiteral("/api/deals/d1/files/upload-multiple");
+    const mvk::MultipartFile file{"hello", QStringLiteral("files"), QStringLiteral("a.txt"), QStringLiteral("text/plain")};
+    struct Case
+    {
+        const char *name;
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<QByteArray>()> send;
+    };
+    const Case cases[] = {
+        {"JSON POST", "POST", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::post, QByteArray("{}"), QStringLiteral("t")); }},
+        {"POST without body", "POST", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::post, std::nullopt, QStringLiteral("t")); }},
+        {"PATCH", "PATCH", QStringLiteral("/api/health"),
+         [&] { return api.sendBytes(Endpoint::health(), HTTPMethod::patch, QByteArray("{}"), std::nullopt); }},
+        {"multipart upload", "POST", upload,
+         [&] { return api.uploadBytes(Endpoint::fileUpload("d1"), {{"deal_id", "d1"}}, file, QStringLiteral("t"), 300s); }},
+        {"request built elsewhere", "POST", QStringLiteral("/api/health"),
+         [&] {
+             return api.performBytes(api.makeEncodedRequest(Endpoint::health(), HTTPMethod::post, QByteArray("{}"),
+                                                            QStringLiteral("t")));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.enqueue("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"ok"})"));
+        mvk::test::run(api.sendBytes(Endpoint::health(), HTTPMethod::get, std::nullopt, std::nullopt));
+        server.enqueue(c.method, c.path, ScriptedResponse{.status = 0, .dropConnection = true});
+        server.enqueue(c.method, c.path, ScriptedResponse::json(200, R"({"status":"again"})"));
+        const auto lost = mvk::test::failureOf<mvk::TransportError>(c.send());
+        EXPECT_EQ(lost.code(), QNetworkReply::RemoteHostClosedError);
+        const auto sent = server.requestsTo(c.path);
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [&](const auto &r) { return r.method == c.method; }), 1);
+        server.clearScripts();
+    }
+}
+
 TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
 {
     // 0.0.0.0 reaches this machine's stand-in, but is no loopback address: a request built
@@ -334,6 +378,11 @@ TEST_F(APIClientTest, RequestsBuiltElsewhereNeverGoOutInTheClear)
     mvk::HTTPRequest request{QNetworkRequest(clear)};
     EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(client().perform<Pong>(request)).code(),
               QNetworkReply::ProtocolUnknownError);
+    // A POST goes out on the kit's own connection, under the same rule.
+    EXPECT_EQ(mvk::test::failureOf<mvk::TransportError>(
+                  client().perform<Pong>(mvk::HTTPRequest{QNetworkRequest(clear), HTTPMethod::post, QByteArray("{}")}))
+                  .code(),
+              QNetworkReply::ProtocolUnknownError);
     auto stream = mvk::SSEClient().stream(request);
     mvk::test::failureOf<mvk::TransportError>(stream->next());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -343,25 +392,42 @@ TEST_F(APIClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
 {
     mvk::standin::StandinServer other;
     ASSERT_TRUE(other.listen());
-    other.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"elsewhere"})"));
+    other.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"elsewhere"})"));
     const QByteArray elsewhere = other.baseUrl().toEncoded() + "/api/health";
     const APIClient api = client();
 
-    server.setResponse("GET", "/api/deals/away", ScriptedResponse{.status = 302, .headers = {{"Location", elsewhere}}});
-    const auto refused = mvk::test::failureOf<mvk::TransportError>(
-        api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, QStringLiteral("secret")));
-    EXPECT_EQ(refused.code(), QNetworkReply::InsecureRedirectError);
-    EXPECT_TRUE(other.requests().isEmpty());
+    // A POST is followed by the kit's own connection, a GET by the session.
+    for (const HTTPMethod method : {HTTPMethod::get, HTTPMethod::post}) {
+        SCOPED_TRACE(mvk::rawValue(method).constData());
+        server.clearRequests();
+        other.clearRequests();
+        server.setResponse("", "/api/deals/away", ScriptedResponse{.status = 302, .headers = {{"Location", elsewhere}}});
+        const auto refused = mvk::test::failureOf<mvk::TransportError>(
+            api.send<Pong>(Endpoint::deal("away"), method, QStringLiteral("secret")));
+        EXPECT_EQ(refused.code(), QNetworkReply::InsecureRedirectError);
+        EXPECT_TRUE(other.requests().isEmpty());
 
-    // Without credentials, and within the origin, redirects are followed.
-    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), HTTPMethod::get, std::nullopt)).status,
-              QStringLiteral("elsewhere"));
-    server.setResponse("GET", "/api/deals/here",
-                       ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
-    server.setResponse("GET", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
-    EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("here"), HTTPMethod::get, QStringLiteral("secret"))).status,
-              QStringLiteral("home"));
-    EXPECT_EQ(server.requestsTo(QStringLiteral("/api/health")).first().header("Authorization"), "Bearer secret");
+        // Without credentials, and within the origin, redirects are followed: a 302 as a GET,
+        // a 307 with the method and body it came with. A GET goes without a body: none is sent
+        // so, and Qt's layer now and then writes such a GET twice before its 307 and fails the hop.
+        EXPECT_EQ(mvk::test::run(api.send<Pong>(Endpoint::deal("away"), method, std::nullopt)).status,
+                  QStringLiteral("elsewhere"));
+        ASSERT_EQ(other.requests().size(), 1);
+        EXPECT_EQ(other.requests().first().method, "GET");
+        server.setResponse("", "/api/deals/here", ScriptedResponse{.status = 307, .headers = {{"Location", "/api/health"}}});
+        server.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"home"})"));
+        const bool withBody = method == HTTPMethod::post;
+        const Pong home = withBody ? mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, Probe{"d1"},
+                                                                   QStringLiteral("secret")))
+                                   : mvk::test::run(api.send<Pong>(Endpoint::deal("here"), method, QStringLiteral("secret")));
+        EXPECT_EQ(home.status, QStringLiteral("home"));
+        const auto arrived = server.requestsTo(QStringLiteral("/api/health"));
+        ASSERT_EQ(arrived.size(), 1);
+        EXPECT_EQ(arrived.first().header("Authorization"), "Bearer secret");
+        EXPECT_EQ(arrived.first().method, mvk::rawValue(method));
+        EXPECT_EQ(arrived.first().body, withBody ? QByteArray(R"({"deal_id":"d1"})") : QByteArray());
+        server.clearScripts();
+    }
 }
 
 namespace {

@@ -83,6 +83,14 @@ struct QuestionRoad : test::ShellFixture
         ConversationModel::Timing timing = test::manualConversationTiming(monotonic, wallStart);
         // The one real-time wait: a submit that never answers ends at its transfer time-out.
         timing.submitTimeout = 400ms;
+        // Until a stream armed to drop has been asked for, a pause takes a real millisecond and
+        // leaves the clock alone, so the wait for CONNECTED cannot run out before the stream's
+        // request arrives (the submit, on a connection of its own, can beat it there).
+        timing.sleep = [this, manual = monotonic.sleep()](std::chrono::nanoseconds d, CancellationToken token) {
+            if (armed == Fault::droppedStream)
+                return sleepFor(1ms, std::move(token));
+            return manual(d, std::move(token));
+        };
         auto environment = MacAppEnvironment::local(server.baseUrl().toString());
         app = std::make_unique<MacAppModel>(*environment, api, authService, std::make_shared<SSEClient>(), defaults);
         registerStandardPerDealModels(*app, std::nullopt, timing);

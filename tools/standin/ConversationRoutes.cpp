@@ -159,15 +159,11 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
     const QString clientTurnId = body.contains("client_turn_id")
                                      ? body.value("client_turn_id").toString()
                                      : QUuid::createUuid().toString(QUuid::WithoutBraces);
-    // A dropped or unanswered submit stays so for its turn: the network layer sends a POST
-    // again by itself when a kept-alive connection closes before any answer.
+    // Each script answers one submit, a repeat of the same turn included: a client that sent
+    // a question twice meets the next script (as a workspace answers a repeat with 409).
     SubmitScript script;
-    if (m_stickySubmits.contains(clientTurnId))
-        script = m_stickySubmits.value(clientTurnId);
-    else if (!m_submitScripts.isEmpty())
+    if (!m_submitScripts.isEmpty())
         script = m_submitScripts.takeFirst();
-    if (script.response && script.response->status <= 0)
-        m_stickySubmits.insert(clientTurnId, script);
 
     QList<Turn> &turns = turnsOf(sessionId);
     // The same client turn id asked again is the same turn, not a second one.

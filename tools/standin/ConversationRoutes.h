@@ -102,7 +102,6 @@ private:
     QHash<QString, QJsonObject> m_settings;
     QHash<QString, QList<std::shared_ptr<LiveStream>>> m_streams;
     QList<SubmitScript> m_submitScripts;
-    QHash<QString, SubmitScript> m_stickySubmits; // by client turn id
     QList<std::shared_ptr<ResponseGate>> m_heldSubmits;
     Connected m_connected = Connected::atOnce;
     bool m_holdSubmits = false;

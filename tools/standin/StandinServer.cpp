@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -120,6 +121,17 @@ StandinServer::~StandinServer()
     }
 }
 
+void StandinServer::setTLSConfiguration(const QSslConfiguration &config)
+{
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(config);
+    delete m_server;
+    m_server = server;
+    m_tls = true;
+    // A TLS connection is handed over once its handshake is done, with this signal only.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &StandinServer::onNewConnection);
+}
+
 bool StandinServer::listen(quint16 port)
 {
     if (!m_server->listen(QHostAddress::LocalHost, port))
@@ -134,7 +146,7 @@ quint16 StandinServer::port() const
 
 QUrl StandinServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(m_server->serverPort()));
 }
 
 QUrl StandinServer::webSocketUrl() const
@@ -254,6 +266,9 @@ void StandinServer::onNewConnection()
             if (byClient)
                 Q_EMIT connectionClosed(c->lastPath);
         });
+        // Over TLS the first request may be in before the connection is handed over.
+        if (socket->bytesAvailable() > 0)
+            QMetaObject::invokeMethod(this, [this, c] { onReadyRead(c); }, Qt::QueuedConnection);
     }
 }
 

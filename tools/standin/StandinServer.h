@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 class QWebSocketServer;
@@ -61,6 +62,9 @@ public:
     explicit StandinServer(QObject *parent = nullptr);   // loads the sample workspace
     ~StandinServer() override;
 
+    // Before listen: answer over TLS with this configuration (its certificate and key);
+    // baseUrl() then says https.
+    void setTLSConfiguration(const QSslConfiguration &config);
     bool listen(quint16 port = 0);                       // 127.0.0.1 only
     quint16 port() const;
     QUrl baseUrl() const;          // "http://127.0.0.1:<port>" (no trailing slash)
@@ -134,6 +138,7 @@ private:
     std::optional<QString> bearerUser(const RecordedRequest &request, ScriptedResponse *refusal) const;
 
     QTcpServer *m_server = nullptr;
+    bool m_tls = false;
     QWebSocketServer *m_webSockets = nullptr;
     QHash<QTcpSocket *, std::shared_ptr<Connection>> m_connections;
     struct Script {

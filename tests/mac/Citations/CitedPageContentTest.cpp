@@ -117,6 +117,9 @@ TEST(CitedPageContentTest, ProgressLinesRetryAndTheOpenButton)
     EXPECT_EQ(statusLines(f.pane), QStringList{QStringLiteral("Checking the citation…")});
     ASSERT_TRUE(test::spinUntil([&] { return f.model.state().kind() == Kind::loadingFile; }));
     EXPECT_EQ(statusLines(f.pane), QStringList{QStringLiteral("Loading the page…")});
+    // The download must be held by the server before it is cancelled: one cancelled while its
+    // connection still opens is never sent, and the next download would meet the hang instead.
+    ASSERT_TRUE(test::spinUntil([&] { return f.downloads(QStringLiteral("f-pdf5")) == 1; }));
 
     f.server.enqueue("POST", kResolvePath, ScriptedResponse::error(500, QStringLiteral("x")));
     f.model.activateCitation(0);
@@ -126,6 +129,7 @@ TEST(CitedPageContentTest, ProgressLinesRetryAndTheOpenButton)
     f.button("cited-page-retry")->click();
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.resolves(), resolves + 1);
+    EXPECT_EQ(f.downloads(QStringLiteral("f-pdf5")), 2);
     EXPECT_EQ(f.model.state().kind(), Kind::pdf);
 
     // While an open runs the button reads "Opening…" and is disabled; a failure shows last.

@@ -115,6 +115,60 @@ TEST(ConversationRecovery, AnUnconfirmedQuestionSettlesByWhatTheStatusReadsSay)
     }
 }
 
+TEST(ConversationRecovery, ASubmitWhoseConnectionDropsGoesOutOnceAndRecoveryFollowsIt)
+{
+    // The history and settings reads leave kept-alive connections behind; the server reads the
+    // submit, stores its answer and drops the connection. Whatever a second submit of the same
+    // turn would have met (the workspace's 409, or a 401 once the session was revoked), none
+    // is sent: the turn is unconfirmed and recovery finds the answer.
+    struct Case
+    {
+        const char *name;
+        ScriptedResponse repeatWouldGet;
+    };
+    const Case cases[] = {
+        {"a repeat would meet 409", ScriptedResponse::error(409, "This turn is already being answered")},
+        {"a repeat would meet 401", ScriptedResponse::error(401, "Session revoked")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversationFixture f(false);
+        test::run(f.model->restoreLastConversation());
+        f.routes().enqueueSubmit({dropped(), false, true});
+        f.routes().enqueueSubmit({c.repeatWouldGet, false, false});
+        f.routes().setLatestTurnSequence("*", {kAnswered});
+        QStringList progress;
+        QObject::connect(f.model.data(), &ConversationModel::progressMessageChanged, f.model.data(),
+                         [&] { progress.append(f.model->progressMessage().value_or(QString())); });
+        test::run(f.ask(QStringLiteral("Is the add-back supported?")));
+        EXPECT_EQ(f.requests("/message/sync").size(), 1);
+        ASSERT_TRUE(f.model);
+        EXPECT_EQ(f.sessionsEnded, 0);
+        EXPECT_TRUE(progress.contains(kConnectionLost));
+        EXPECT_EQ(f.requests("/latest-turn").size(), 1);
+        EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+        EXPECT_FALSE(f.model->isSending());
+        EXPECT_EQ(f.model->messages().last().text, ConversationRoutes::sampleAnswer());
+        EXPECT_EQ(fate(f, f.lastSubmit().value("client_turn_id").toString()), Record::cleared);
+    }
+}
+
+TEST(ConversationRecovery, ACreationWhoseConnectionDropsGoesOutOnceAndOffersARetry)
+{
+    ConversationFixture f(false);
+    test::run(f.model->restoreLastConversation());
+    f.model->startNewConversation();
+    ScriptedResponse lost = dropped();
+    f.server.enqueue("POST", QStringLiteral("/api/adk/conversations/%1/new").arg(kDeal), lost);
+    test::run(f.ask(QStringLiteral("Top customers?")));
+    // Nothing was asked yet, so the question is refused with a retry rather than recovered.
+    EXPECT_EQ(f.requests("/new").size(), 1);
+    EXPECT_TRUE(f.requests("/message/sync").isEmpty());
+    EXPECT_EQ(f.model->errorMessage(), kNoAnswer);
+    EXPECT_EQ(f.model->retryText(), "Top customers?");
+    EXPECT_FALSE(f.model->sessionId());
+}
+
 TEST(ConversationRecovery, ASubmitThatNeverAnswersEndsAtItsTimeOutAndRecoveryLoadsTheAnswer)
 {
     ConversationFixture f(false);

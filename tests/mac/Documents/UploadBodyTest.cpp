@@ -4,6 +4,7 @@
 #include "MarviskKit/Files/PrivateDirectory.h"
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/NetworkSession.h"
+#include "MarviskKit/Transport/TransportError.h"
 #include "MarviskMac/Documents/FileUploader.h"
 #include "MarviskMac/Documents/MultipartUploadBody.h"
 #include "standin/StandinServer.h"
@@ -289,6 +290,22 @@ TEST_F(UploaderFixture, StatusesMapToTheKitErrorsAndLeaveNoBody)
         }
         EXPECT_TRUE(bodyFiles().isEmpty());
     }
+}
+
+TEST_F(UploaderFixture, AnUploadWhoseConnectionDropsGoesOutOnceAndLeavesNoBody)
+{
+    const QUrl file = writeSource(dir, QStringLiteral("a.pdf"), "%PDF");
+    upload(file); // leaves a kept-alive connection behind
+    server.clearRequests();
+    server.enqueue("POST", uploadPath(dealId()), standin::ScriptedResponse{.status = 0, .dropConnection = true});
+    try {
+        upload(file);
+        ADD_FAILURE() << "no error";
+    } catch (const TransportError &error) {
+        EXPECT_EQ(error.code(), QNetworkReply::RemoteHostClosedError);
+    }
+    EXPECT_EQ(server.requestsTo(uploadPath(dealId())).size(), 1);
+    EXPECT_TRUE(bodyFiles().isEmpty());
 }
 
 TEST_F(UploaderFixture, IdsGoThroughTheEndpointAndUnusableOnesSendNothing)

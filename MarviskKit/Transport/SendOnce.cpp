@@ -1,0 +1,437 @@
+#include "MarviskKit/Transport/SendOnce.h"
+
+#include "MarviskKit/Transport/ChangeNotifier.h"
+#include "MarviskKit/Transport/HTTPResponseParser.h"
+#include "MarviskKit/Transport/LogRedaction.h"
+#include "MarviskKit/Transport/TransportError.h"
+#include "MarviskKit/Transport/TransportPolicy.h"
+
+#include <QAuthenticator>
+#include <QFile>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace mvk {
+
+namespace {
+
+// Body bytes handed to the socket at a time, and how many may wait in its buffer.
+constexpr qint64 kBodyChunk = 64 * 1024;
+constexpr qint64 kWriteWindow = 256 * 1024;
+
+TransportError failureFor(QNetworkReply::NetworkError code, const QUrl &url)
+{
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    return TransportError(code, QStringLiteral("%1 for %2").arg(QLatin1StringView(name ? name : "NetworkError"),
+                                                               loggableURL(url)));
+}
+
+QNetworkReply::NetworkError networkError(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QNetworkReply::ConnectionRefusedError;
+    case QAbstractSocket::RemoteHostClosedError:
+        return QNetworkReply::RemoteHostClosedError;
+    case QAbstractSocket::HostNotFoundError:
+        return QNetworkReply::HostNotFoundError;
+    case QAbstractSocket::SocketTimeoutError:
+        return QNetworkReply::TimeoutError;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        return QNetworkReply::SslHandshakeFailedError;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case QAbstractSocket::ProxyConnectionRefusedError:
+        return QNetworkReply::ProxyConnectionRefusedError;
+    case QAbstractSocket::ProxyConnectionClosedError:
+        return QNetworkReply::ProxyConnectionClosedError;
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+        return QNetworkReply::ProxyTimeoutError;
+    case QAbstractSocket::ProxyNotFoundError:
+        return QNetworkReply::ProxyNotFoundError;
+    case QAbstractSocket::NetworkError:
+        return QNetworkReply::UnknownNetworkError;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+bool isTLS(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0;
+}
+
+// The proxy the session would use for `url`: its factory's first usable answer, else its
+// own proxy, else the application's. A tunnel is needed, so only SOCKS 5 and HTTP
+// (CONNECT) proxies qualify.
+std::optional<QNetworkProxy> proxyFor(QNetworkAccessManager *session, const QUrl &url)
+{
+    QList<QNetworkProxy> candidates;
+    const QNetworkProxyQuery query(url);
+    if (QNetworkProxyFactory *factory = session->proxyFactory())
+        candidates = factory->queryProxy(query);
+    else if (session->proxy().type() != QNetworkProxy::DefaultProxy)
+        candidates = {session->proxy()};
+    else
+        candidates = QNetworkProxyFactory::proxyForQuery(query);
+    if (candidates.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    for (const QNetworkProxy &proxy : candidates) {
+        const QNetworkProxy::ProxyType type = proxy.type();
+        if (type == QNetworkProxy::NoProxy || type == QNetworkProxy::Socks5Proxy || type == QNetworkProxy::HttpProxy)
+            return proxy;
+    }
+    return std::nullopt;
+}
+
+bool hasLineBreak(QByteArrayView text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+// Headers the connection writes itself.
+bool isConnectionHeader(QByteArrayView name)
+{
+    for (const char *own : {"Host", "Content-Length", "Connection", "Transfer-Encoding", "Keep-Alive", "TE", "Upgrade",
+                            "Proxy-Connection", "Accept-Encoding", "Expect"})
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// One hop of an exchange: what goes out on one connection.
+struct Hop
+{
+    QUrl url;
+    QByteArray verb;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::optional<QByteArray> body;
+    QString bodyFile;
+    QSslConfiguration tls;
+    int timeoutMs = 0;
+};
+
+QByteArray requestHead(const Hop &hop, qint64 bodySize)
+{
+    const QUrl &url = hop.url;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const int defaultPort = isTLS(url) ? 443 : 80;
+    if (url.port(defaultPort) != defaultPort)
+        host += ':' + QByteArray::number(url.port());
+
+    QByteArray head = hop.verb + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const auto &[name, value] : hop.headers)
+        head += name + ": " + value + "\r\n";
+    if (bodySize >= 0)
+        head += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
+    head += "Accept-Encoding: identity\r\nConnection: close\r\n\r\n";
+    return head;
+}
+
+// One request and its answer on a connection of its own. The socket and the body file die
+// with it; a connection lost before the whole answer is in is a failure, never a resend.
+class OneConnection : public QObject
+{
+public:
+    OneConnection(QNetworkAccessManager *session, Hop hop, std::function<void(qint64, qint64)> onProgress,
+                  CancellationToken cancel)
+        : m_hop(std::move(hop)), m_onProgress(std::move(onProgress)), m_cancel(std::move(cancel))
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { fail(QNetworkReply::TimeoutError); });
+        m_cancel.onCancel(this, [this] { end(); });
+
+        const std::optional<QNetworkProxy> proxy = proxyFor(session, m_hop.url);
+        if (!proxy) {
+            fail(QNetworkReply::ProxyNotFoundError);
+            return;
+        }
+        if (!openBody())
+            return;
+        m_socket.setProxy(*proxy);
+        // A proxy asking for credentials asks the session's owner, as the session's requests do.
+        connect(&m_socket, &QAbstractSocket::proxyAuthenticationRequired, session,
+                &QNetworkAccessManager::proxyAuthenticationRequired);
+        connect(&m_socket, &QAbstractSocket::readyRead, this, &OneConnection::readAnswer);
+        connect(&m_socket, &QAbstractSocket::bytesWritten, this, &OneConnection::written);
+        connect(&m_socket, &QAbstractSocket::errorOccurred, this, &OneConnection::socketFailed);
+        connect(&m_socket, &QAbstractSocket::disconnected, this, &OneConnection::closedByPeer);
+        restartTimer();
+        const QString host = m_hop.url.host();
+        const int port = m_hop.url.port(isTLS(m_hop.url) ? 443 : 80);
+        if (isTLS(m_hop.url)) {
+            if (!QSslSocket::supportsSsl()) {
+                fail(QNetworkReply::SslHandshakeFailedError);
+                return;
+            }
+            QSslConfiguration tls = m_hop.tls;
+            // TLS errors are never ignored, whatever the request's configuration says.
+            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            tls.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
+            m_socket.setSslConfiguration(tls);
+            connect(&m_socket, &QSslSocket::encrypted, this, &OneConnection::sendHead);
+            m_socket.connectToHostEncrypted(host, quint16(port));
+        } else {
+            connect(&m_socket, &QAbstractSocket::connected, this, &OneConnection::sendHead);
+            m_socket.connectToHost(host, quint16(port));
+        }
+    }
+
+    ~OneConnection() override { end(); }
+
+    QCoro::Task<void> finished()
+    {
+        while (!m_cancel.isCancelled() && !m_ended)
+            co_await m_changed.changed();
+        m_cancel.throwIfCancelled();
+        if (m_failure)
+            throw *m_failure;
+    }
+
+    const HTTPResponseParser &answer() const { return m_parser; }
+
+private:
+    bool openBody()
+    {
+        if (!m_hop.bodyFile.isEmpty()) {
+            m_file = std::make_unique<QFile>(m_hop.bodyFile);
+            if (!m_file->open(QIODevice::ReadOnly)) {
+                m_failure = TransportError(QNetworkReply::UnknownNetworkError,
+                                           QStringLiteral("The request body could not be read for %1")
+                                               .arg(loggableURL(m_hop.url)));
+                end();
+                return false;
+            }
+            m_bodySize = m_file->size();
+        } else if (m_hop.body) {
+            m_bodySize = m_hop.body->size();
+        } else if (m_hop.verb == "POST" || m_hop.verb == "PATCH" || m_hop.verb == "PUT") {
+            m_bodySize = 0; // a body-less POST still says so
+        }
+        return true;
+    }
+
+    void restartTimer()
+    {
+        if (m_hop.timeoutMs > 0 && !m_ended)
+            m_timer.start(m_hop.timeoutMs);
+    }
+
+    void sendHead()
+    {
+        restartTimer();
+        const QByteArray head = requestHead(m_hop, m_bodySize);
+        m_headSize = head.size();
+        m_socket.write(head);
+        pumpBody();
+    }
+
+    void pumpBody()
+    {
+        while (!m_ended && m_bodyQueued < m_bodySize && m_socket.bytesToWrite() < kWriteWindow) {
+            const qint64 want = qMin(kBodyChunk, m_bodySize - m_bodyQueued);
+            const QByteArray chunk = m_file ? m_file->read(want) : m_hop.body->mid(m_bodyQueued, want);
+            if (chunk.isEmpty()) {
+                // The body file shrank under us: the server gets less than announced and
+                // must not take it for the request.
+                m_failure = TransportError(QNetworkReply::UnknownNetworkError,
+                                           QStringLiteral("The request body ended early for %1")
+                                               .arg(loggableURL(m_hop.url)));
+                end();
+                return;
+            }
+            m_socket.write(chunk);
+            m_bodyQueued += chunk.size();
+        }
+    }
+
+    void written(qint64 bytes)
+    {
+        restartTimer();
+        m_written += bytes;
+        if (m_onProgress && m_bodySize > 0) {
+            const qint64 sent = qBound<qint64>(0, m_written - m_headSize, m_bodySize);
+            if (sent > m_reported) {
+                m_reported = sent;
+                m_onProgress(sent, m_bodySize);
+            }
+        }
+        pumpBody();
+    }
+
+    void readAnswer()
+    {
+        if (m_ended)
+            return;
+        restartTimer();
+        m_parser.feed(m_socket.readAll());
+        settleIfDone();
+    }
+
+    void settleIfDone()
+    {
+        if (m_parser.hasFailed()) {
+            m_failure = TransportError(QNetworkReply::ProtocolFailure,
+                                       QStringLiteral("%1 for %2").arg(m_parser.failure(), loggableURL(m_hop.url)));
+            end();
+        } else if (m_parser.isDone()) {
+            end();
+        }
+    }
+
+    void closedByPeer()
+    {
+        if (m_ended)
+            return;
+        m_parser.feed(m_socket.readAll());
+        if (!m_parser.isDone() && !m_parser.hasFailed()) {
+            m_parser.closed();
+            if (!m_parser.isDone()) {
+                fail(QNetworkReply::RemoteHostClosedError);
+                return;
+            }
+        }
+        settleIfDone();
+    }
+
+    void socketFailed(QAbstractSocket::SocketError error)
+    {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            closedByPeer();
+        else
+            fail(networkError(error));
+    }
+
+    void fail(QNetworkReply::NetworkError code)
+    {
+        if (m_ended)
+            return;
+        m_failure = failureFor(code, m_hop.url);
+        end();
+    }
+
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_timer.stop();
+        m_socket.disconnect(this);
+        m_socket.abort();
+        m_changed.notify();
+    }
+
+    Hop m_hop;
+    std::function<void(qint64, qint64)> m_onProgress;
+    CancellationToken m_cancel;
+    QSslSocket m_socket;
+    QTimer m_timer;
+    ChangeNotifier m_changed;
+    std::unique_ptr<QFile> m_file;
+    HTTPResponseParser m_parser;
+    std::optional<TransportError> m_failure;
+    qint64 m_bodySize = -1;
+    qint64 m_bodyQueued = 0;
+    qint64 m_headSize = 0;
+    qint64 m_written = 0;
+    qint64 m_reported = 0;
+    bool m_ended = false;
+};
+
+bool isFollowedRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+bool mustNotRepeat(HTTPMethod method)
+{
+    return method == HTTPMethod::post || method == HTTPMethod::patch;
+}
+
+QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest request, SendOnceOptions options,
+                                 CancellationToken cancel)
+{
+    cancel.throwIfCancelled();
+    if (!session)
+        throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
+    const QPointer<QNetworkAccessManager> net = session;
+
+    Hop hop;
+    hop.url = request.request.url();
+    hop.verb = rawValue(request.method);
+    for (const QByteArray &name : request.request.rawHeaderList()) {
+        const QByteArray value = request.request.rawHeader(name);
+        if (hasLineBreak(name) || hasLineBreak(value))
+            throw TransportError(QNetworkReply::ProtocolInvalidOperationError,
+                                 QStringLiteral("A request header holds a line break for %1").arg(loggableURL(hop.url)));
+        if (!isConnectionHeader(name))
+            hop.headers.append({name, value});
+    }
+    hop.body = std::move(request.body);
+    hop.bodyFile = options.bodyFile;
+    hop.tls = request.request.sslConfiguration();
+    hop.timeoutMs = request.request.transferTimeout() > 0 ? request.request.transferTimeout() : session->transferTimeout();
+
+    const QUrl origin = hop.url;
+    const bool credentials = request.request.hasRawHeader("Authorization");
+    int redirectsLeft = request.request.maximumRedirectsAllowed();
+    for (;;) {
+        if (!isAllowedServerURL(hop.url))
+            throw TransportError(QNetworkReply::ProtocolUnknownError,
+                                 QStringLiteral("Refused to send to %1 without TLS").arg(loggableURL(hop.url)));
+        if (!net)
+            throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
+        HTTPAnswer answer;
+        {
+            auto connection = std::make_unique<OneConnection>(net.data(), hop, options.onUploadProgress, cancel);
+            co_await connection->finished();
+            answer = HTTPAnswer{connection->answer().status(), connection->answer().headers(),
+                                connection->answer().body()};
+        } // the socket and the body file are closed here
+        cancel.throwIfCancelled();
+
+        const QByteArray location = answer.header("Location");
+        if (!isFollowedRedirect(answer.status) || location.isEmpty())
+            co_return answer;
+        const QUrl target = hop.url.resolved(QUrl::fromEncoded(location));
+        if (!target.isValid())
+            co_return answer;
+        if (redirectsLeft-- <= 0)
+            throw failureFor(QNetworkReply::TooManyRedirectsError, hop.url);
+        // Credentials stay with the first origin, and TLS is never given up.
+        if (!isAllowedRedirect(hop.url, target, false) || (credentials && !isSameOrigin(origin, target)))
+            throw TransportError(QNetworkReply::InsecureRedirectError,
+                                 QStringLiteral("Refused a redirect away from %1").arg(loggableURL(hop.url)));
+        hop.url = target;
+        if (answer.status != 307 && answer.status != 308) {
+            // As the session does: other redirects continue as a GET without the body.
+            hop.verb = "GET";
+            hop.body.reset();
+            hop.bodyFile.clear();
+            hop.headers.removeIf([](const auto &header) {
+                return QByteArrayView(header.first).compare("Content-Type", Qt::CaseInsensitive) == 0;
+            });
+        }
+    }
+}
+
+} // namespace mvk
