@@ -114,7 +114,9 @@ private:
     QPointer<MacAppModel> m_app;
     QPointer<MacUpdater> m_updater;
     OpenWindow m_openWindow;
-    QPointer<QMainWindow> m_window;
+    // A plain widget pointer: the focus hook still runs while the window is torn down, after its
+    // QMainWindow part is gone, and a QPointer<QMainWindow> would cast to what it no longer is.
+    QPointer<QWidget> m_window;
     QHash<MenuCommand, QAction *> m_actions;
     QHash<PanelView, QAction *> m_panelActions;
     QPointer<QWidget> m_menuBarFocusedFrom; // the text field focused before the menu bar took the keys
