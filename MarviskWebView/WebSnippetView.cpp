@@ -29,11 +29,8 @@ WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWeb
     m_page = new WebSnippetPage(profile(), host, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    QPointer<WebSnippetView> self(this);
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [self, host](const QSizeF &size) {
-        if (self)
-            host->contentsHeightChanged(size.height());
-    });
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this,
+            [host](const QSizeF &size) { host->contentsHeightChanged(size.height()); });
 }
 
 void WebSnippetView::setPageColor(const QColor &color)
