@@ -133,8 +133,8 @@ void MessageRow::updateAnswer()
             m_suggestions->setSnippets(m_message.searchSuggestions);
         }
     }
-    if (m_suggestions)
-        m_suggestions->setVisible(!m_message.searchSuggestions.isEmpty());
+    if (m_suggestions) // no views without the web view module
+        m_suggestions->setVisible(!m_message.searchSuggestions.isEmpty() && !m_suggestions->snippetViews().isEmpty());
 
     const bool copyable = m_message.isFinal && !m_message.text.trimmed().isEmpty();
     if (copyable && !m_copy) {

@@ -1,17 +1,15 @@
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
 
 #include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
+#include "MarviskMac/Answers/SnippetWebViewLoader.h"
 #include "MarviskMac/Shell/MacTheme.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 #include <cmath>
+#include <memory>
 #include <unistd.h>
 
 namespace mvk {
@@ -28,73 +26,43 @@ const QString kTail = QStringLiteral("</body></html>");
 
 } // namespace
 
-// ---- page ----
-
-SearchSuggestionsPage::SearchSuggestionsPage(QWebEngineProfile *profile, SearchSuggestionsSnippetView::OpenURL openURL,
-                                             QObject *parent)
-    : QWebEnginePage(profile, parent), m_openURL(std::move(openURL))
-{
-    // A link that targets a new window: decided as a link activation; no view is made.
-    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-        const Decision d = SearchSuggestionsNavigation::decideSuggestionNavigation(request.requestedUrl(), true);
-        if (d.kind == Decision::Kind::openExternally)
-            openExternally(d.url);
-    });
-}
-
-void SearchSuggestionsPage::openExternally(const QUrl &url)
-{
-    ++m_opened;
-    if (m_openURL)
-        m_openURL(url);
-}
-
-bool SearchSuggestionsPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
-{
-    const bool link = type == NavigationTypeLinkClicked;
-    std::optional<QUrl> target = url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
-    // setHtml loads a data: address here, not about:blank: the view's own pending load
-    // stands for the page load; any other data: address is cancelled like any address.
-    if (!link && isMainFrame && m_expectOwnLoad && url.scheme() == QLatin1String("data")) {
-        m_expectOwnLoad = false;
-        target = QUrl(QStringLiteral("about:blank"));
-    }
-    const Decision d = SearchSuggestionsNavigation::decideSuggestionNavigation(target, link);
-    switch (d.kind) {
-    case Decision::Kind::allow:
-        return true;
-    case Decision::Kind::openExternally:
-        ++m_cancelled;
-        openExternally(d.url);
-        return false;
-    case Decision::Kind::cancel:
-        ++m_cancelled;
-        return false;
-    }
-    return false;
-}
-
 // ---- one snippet ----
 
-SearchSuggestionsSnippetView::SearchSuggestionsSnippetView(OpenURL openURL, QWidget *parent)
-    : QWebEngineView(parent)
+SearchSuggestionsSnippetView *SearchSuggestionsSnippetView::create(SnippetWebViewLoader &loader, OpenURL openURL,
+                                                                   QWidget *parent)
 {
-    m_page = new SearchSuggestionsPage(SearchSuggestionsView::profile(), std::move(openURL), this);
+    SearchSuggestionsView::prepareEngine(); // for a process that did not call it first (tests)
+    std::unique_ptr<SearchSuggestionsSnippetView> view(new SearchSuggestionsSnippetView(std::move(openURL), parent));
+    view->m_web = loader.create(view.get(), view.get());
+    if (!view->m_web)
+        return nullptr;
+    QWidget *web = view->m_web->widget();
+    web->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto *layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(web);
     // An opaque page in the pane's colour: the engine draws a view whose page is see-through
     // above every other widget of the window, over the palette, sheets and floating columns.
     // An opaque one stacks with its siblings like any widget.
-    const auto paint = [this] { m_page->setBackgroundColor(MacTheme::instance().color(ThemeColor::background)); };
+    SnippetWebView *page = view->m_web;
+    const auto paint = [page] { page->setPageColor(MacTheme::instance().color(ThemeColor::background)); };
     paint();
-    connect(&MacTheme::instance(), &MacTheme::changed, this, paint);
-    setPage(m_page);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(&MacTheme::instance(), &MacTheme::changed, view.get(), paint);
+    return view.release();
+}
+
+SearchSuggestionsSnippetView::SearchSuggestionsSnippetView(OpenURL openURL, QWidget *parent)
+    : QWidget(parent), m_openURL(std::move(openURL))
+{
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(m_height);
-    QPointer<SearchSuggestionsSnippetView> self(this);
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [self](const QSizeF &size) {
-        if (self)
-            self->measureHeight(size.height());
-    });
+}
+
+SearchSuggestionsSnippetView::~SearchSuggestionsSnippetView()
+{
+    // Before this object's host part is gone: the page may call it while it closes.
+    if (m_web)
+        delete m_web->widget();
 }
 
 QString SearchSuggestionsSnippetView::pageText(const QString &snippet)
@@ -108,8 +76,8 @@ void SearchSuggestionsSnippetView::loadSnippet(const QString &snippet)
         return;
     m_loaded = snippet;
     ++m_loads;
-    m_page->expectOwnLoad();
-    m_page->setHtml(pageText(snippet), QUrl());
+    m_expectOwnLoad = true;
+    m_web->setPageHtml(pageText(snippet));
 }
 
 void SearchSuggestionsSnippetView::measureHeight(qreal contentHeight)
@@ -126,39 +94,65 @@ QSize SearchSuggestionsSnippetView::sizeHint() const
     return {320, m_height};
 }
 
+void SearchSuggestionsSnippetView::openExternally(const QUrl &url)
+{
+    if (m_openURL)
+        m_openURL(url);
+}
+
+bool SearchSuggestionsSnippetView::acceptNavigation(const QUrl &url, bool isLinkActivation, bool isMainFrame)
+{
+    std::optional<QUrl> target = url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
+    // setHtml loads a data: address here, not about:blank: the view's own pending load
+    // stands for the page load; any other data: address is cancelled like any address.
+    if (!isLinkActivation && isMainFrame && m_expectOwnLoad && url.scheme() == QLatin1String("data")) {
+        m_expectOwnLoad = false;
+        target = QUrl(QStringLiteral("about:blank"));
+    }
+    const Decision d = SearchSuggestionsNavigation::decideSuggestionNavigation(target, isLinkActivation);
+    switch (d.kind) {
+    case Decision::Kind::allow:
+        return true;
+    case Decision::Kind::openExternally:
+        openExternally(d.url);
+        return false;
+    case Decision::Kind::cancel:
+        return false;
+    }
+    return false;
+}
+
+void SearchSuggestionsSnippetView::newWindowRequested(const QUrl &url)
+{
+    // Decided as a link activation; no view is made.
+    const Decision d = SearchSuggestionsNavigation::decideSuggestionNavigation(url, true);
+    if (d.kind == Decision::Kind::openExternally)
+        openExternally(d.url);
+}
+
+void SearchSuggestionsSnippetView::contentsHeightChanged(qreal height)
+{
+    measureHeight(height);
+}
+
 // ---- the list ----
 
 void SearchSuggestionsView::prepareEngine()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Only before the application object: Qt ignores it later, with a warning.
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Chromium's sandbox cannot start as root; nowhere else is it switched off.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-QWebEngineProfile *SearchSuggestionsView::profile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        prepareEngine(); // for a process that did not call it first (tests)
-        profile = new QWebEngineProfile(qApp); // no storage name: off the record
-        QWebEngineSettings *settings = profile->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-        settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    }
-    return profile;
-}
-
-SearchSuggestionsView::SearchSuggestionsView(const QList<QString> &snippets, OpenURL openURL, QWidget *parent)
+SearchSuggestionsView::SearchSuggestionsView(const QList<QString> &snippets, OpenURL openURL, QWidget *parent,
+                                             SnippetWebViewLoader *loader)
     : QWidget(parent), m_openURL(openURL ? std::move(openURL) : OpenURL([](const QUrl &url) {
           QDesktopServices::openUrl(url);
-      }))
+      })),
+      m_loader(loader ? *loader : SnippetWebViewLoader::shared())
 {
     setObjectName(QStringLiteral("search-suggestions"));
     setAccessibleName(QStringLiteral("Google Search suggestions"));
@@ -173,11 +167,13 @@ void SearchSuggestionsView::setSnippets(const QList<QString> &snippets)
     while (m_views.size() > snippets.size())
         delete m_views.takeLast();
     while (m_views.size() < snippets.size()) {
-        auto *view = new SearchSuggestionsSnippetView(m_openURL, this);
+        auto *view = SearchSuggestionsSnippetView::create(m_loader, m_openURL, this);
+        if (!view)
+            break;
         m_stack->addWidget(view);
         m_views.append(view);
     }
-    for (qsizetype i = 0; i < snippets.size(); ++i)
+    for (qsizetype i = 0; i < m_views.size(); ++i)
         m_views[i]->loadSnippet(snippets[i]);
 }
 

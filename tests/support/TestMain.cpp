@@ -1,5 +1,7 @@
 // Test entry: gives every test process a fresh home, settings and private directory
 // before Qt starts, so `ctest -j` runs never share state or touch the user's files.
+#include "MarviskMac/Answers/SearchSuggestionsView.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -30,6 +32,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    // As the program starts: the web engine, loaded later with the first snippet view, needs
+    // its settings before the application object exists.
+    mvk::SearchSuggestionsView::prepareEngine();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
     QCoreApplication::setApplicationName(QStringLiteral("MarviskTests"));

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ TEST(SearchSuggestions, PageTextAndHeightRule)
     EXPECT_TRUE(view.snippetViews().isEmpty());
 }
 
+// The engine's view of a snippet (the module's).
+QWebEngineView *engineView(SearchSuggestionsSnippetView *snippet)
+{
+    return qobject_cast<QWebEngineView *>(snippet->webWidget());
+}
+
 // Runs the event loop until `done` or a generous limit (the engine starts a process).
 bool waitFor(const std::function<bool()> &done, int limitMs = 20000)
 {
@@ -76,7 +83,9 @@ TEST(SearchSuggestions, LiveLinksGoToTheBrowserAndScriptsNeverRun)
     SearchSuggestionsView view({snippet}, [&](const QUrl &url) { opened.append(url); });
     view.resize(400, 200);
     view.show();
-    SearchSuggestionsSnippetView *web = view.snippetViews().first();
+    ASSERT_EQ(view.snippetViews().size(), 1);
+    QWebEngineView *web = engineView(view.snippetViews().first());
+    ASSERT_TRUE(web);
     bool loaded = false;
     QObject::connect(web->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(waitFor([&] { return loaded; }));
@@ -132,7 +141,9 @@ TEST(SearchSuggestions, TheViewStacksUnderWhatCoversIt)
     view.resize(400, 120);
     window.resize(400, 200);
     window.show();
-    SearchSuggestionsSnippetView *web = view.snippetViews().first();
+    ASSERT_EQ(view.snippetViews().size(), 1);
+    QWebEngineView *web = engineView(view.snippetViews().first());
+    ASSERT_TRUE(web);
     bool loaded = false;
     QObject::connect(web->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(waitFor([&] { return loaded && web->focusProxy(); }));

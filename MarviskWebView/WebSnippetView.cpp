@@ -1,0 +1,73 @@
+#include "MarviskWebView/WebSnippetView.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace mvk {
+
+// ---- page ----
+
+WebSnippetPage::WebSnippetPage(QWebEngineProfile *profile, SnippetWebViewHost *host, QObject *parent)
+    : QWebEnginePage(profile, parent), m_host(host)
+{
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { m_host->newWindowRequested(request.requestedUrl()); });
+}
+
+bool WebSnippetPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    return m_host->acceptNavigation(url, type == NavigationTypeLinkClicked, isMainFrame);
+}
+
+// ---- view ----
+
+WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWebEngineView(parent)
+{
+    m_page = new WebSnippetPage(profile(), host, this);
+    setPage(m_page);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this,
+            [host](const QSizeF &size) { host->contentsHeightChanged(size.height()); });
+}
+
+void WebSnippetView::setPageColor(const QColor &color)
+{
+    m_page->setBackgroundColor(color);
+}
+
+void WebSnippetView::setPageHtml(const QString &html)
+{
+    m_page->setHtml(html, QUrl());
+}
+
+QWebEngineProfile *WebSnippetView::profile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(qApp); // no storage name: off the record
+        QWebEngineSettings *settings = profile->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+        settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    }
+    return profile;
+}
+
+} // namespace mvk
+
+// The module's entry: looked up by name (kSnippetWebViewFactoryName) after loading.
+extern "C" Q_DECL_EXPORT mvk::SnippetWebView *mvkCreateSnippetWebView(int version, mvk::SnippetWebViewHost *host,
+                                                                      QWidget *parent)
+{
+    if (version != mvk::kSnippetWebViewVersion || !host || !qApp)
+        return nullptr;
+    return new mvk::WebSnippetView(host, parent);
+}
