@@ -6,7 +6,7 @@
 // are medians, and `ratio` is marvisk's median over the baseline's.
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Shell/FirstFrameProbe.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "bench/BenchSupport.h"
 
 #include "MarviskKit/Coding/JSONCoding.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Workflow/RiskRegisterRecords.h"
 #include "MarviskMac/Workflow/RiskText.h"
 #include "MarviskMac/Workflow/RisksPanel.h"

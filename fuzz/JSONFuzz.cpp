@@ -5,6 +5,7 @@
 
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskKit/Coding/LossyList.h"
 #include "MarviskKit/Quicklook/AcquisitionQuicklookCard.h"
 #include "MarviskKit/Records/Conversation.h"
 #include "MarviskKit/Records/ConversationDetail.h"
@@ -14,10 +15,10 @@
 #include "MarviskKit/Session/LoginRecords.h"
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskMac/Analysis/PublishedCompsReader.h"
-#include "MarviskMac/Analysis/PublishedStatements.h"
 #include "MarviskMac/Citations/CitationTarget.h"
 #include "MarviskMac/Conversation/ConversationRecords.h"
 #include "MarviskMac/Documents/DeliverableRecords.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 #include "MarviskMac/Valuation/DCFValuation.h"
 #include "MarviskMac/Valuation/InvestmentMemo.h"
 #include "MarviskMac/Valuation/LBOResult.h"
@@ -25,7 +26,6 @@
 #include "MarviskMac/Valuation/ValuationRefusal.h"
 #include "MarviskMac/Workflow/DealPlanRecords.h"
 #include "MarviskMac/Workflow/GateBoardRecords.h"
-#include "MarviskMac/Workflow/LossyList.h"
 #include "MarviskMac/Workflow/RiskRegisterRecords.h"
 
 MVK_FUZZ_INIT_APPLICATION

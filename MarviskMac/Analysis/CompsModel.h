@@ -4,7 +4,7 @@
 // missing access and other failures end in their own state and text; an expired session
 // signs out and writes nothing here. Main thread.
 #include "MarviskMac/Analysis/PublishedComps.h"
-#include "MarviskMac/Analysis/PublishedState.h"
+#include "MarviskMac/Published/PublishedState.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 
 #include <QByteArray>

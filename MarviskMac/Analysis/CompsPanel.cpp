@@ -6,9 +6,9 @@
 #include "MarviskMac/Analysis/PeerRow.h"
 #include "MarviskMac/Analysis/PrecedentRow.h"
 #include "MarviskMac/Analysis/StatisticsTable.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
-#include "MarviskMac/Valuation/ValuationSection.h"
+#include "MarviskMac/Published/ValuationNote.h"
+#include "MarviskMac/Published/ValuationNotice.h"
+#include "MarviskMac/Published/ValuationSection.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>

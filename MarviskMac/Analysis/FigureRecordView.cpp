@@ -1,6 +1,6 @@
 #include "MarviskMac/Analysis/FigureRecordView.h"
 
-#include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Published/StatementsText.h"
 #include "MarviskMac/Widgets/RecordField.h"
 
 #include <QVBoxLayout>

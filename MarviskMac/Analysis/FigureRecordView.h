@@ -2,7 +2,7 @@
 // A statement figure's published record, shown in its cell's popover: the figure in full,
 // the statement, the period's confidence and the snapshot it comes from. Nothing opens
 // from it.
-#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "MarviskMac/Analysis/FigureStrip.h"
 
 #include "MarviskMac/Analysis/CompsFigure.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>

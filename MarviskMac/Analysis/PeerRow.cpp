@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Analysis/FigureStrip.h"
 #include "MarviskMac/Analysis/FiguresWithheld.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>

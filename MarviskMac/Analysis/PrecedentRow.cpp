@@ -4,7 +4,7 @@
 #include "MarviskMac/Analysis/FigureStrip.h"
 #include "MarviskMac/Analysis/FiguresWithheld.h"
 #include "MarviskMac/Analysis/SourceLinkButton.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>

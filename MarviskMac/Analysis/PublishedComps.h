@@ -3,7 +3,7 @@
 // transactions and the statistics of their multiples. Immutable values built only by the
 // reader (PublishedCompsReader.h). Money is in currency units (the document's millions
 // times 1e6); multiples are plain positive numbers; row dates are midnight UTC.
-#include "MarviskMac/Valuation/GuardedFigure.h"
+#include "MarviskMac/Published/GuardedFigure.h"
 
 #include <QDateTime>
 #include <QList>

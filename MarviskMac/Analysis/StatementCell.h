@@ -1,8 +1,8 @@
 #pragma once
 // One figure of a statement grid: a button with the scaled figure that opens its record,
 // or a dash when the row has no figure for the period.
-#include "MarviskMac/Analysis/PublishedStatements.h"
-#include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Published/PublishedStatements.h"
+#include "MarviskMac/Published/StatementsText.h"
 #include "MarviskMac/Widgets/PopoverFrame.h"
 
 #include <QPointer>

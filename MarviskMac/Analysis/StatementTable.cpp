@@ -1,9 +1,9 @@
 #include "MarviskMac/Analysis/StatementTable.h"
 
 #include "MarviskMac/Analysis/StatementCell.h"
-#include "MarviskMac/Analysis/StatementsText.h"
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
+#include "MarviskMac/Published/StatementsText.h"
+#include "MarviskMac/Published/ValuationNote.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/HorizontalGrid.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 

@@ -2,7 +2,7 @@
 // One published statement as a grid: a column per kept period, a line per row, every
 // figure opening its record; the unit caption above and the excluded-periods notice below.
 // The grid is built in full.
-#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 
 #include <QWidget>
 

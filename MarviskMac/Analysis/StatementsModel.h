@@ -2,8 +2,8 @@
 // One deal's published financial statements for the statements panel, and the statement
 // the panel shows. One GET of the deal's financial data, read by parsePublishedStatements;
 // the same load discipline as the comparables. Main thread.
-#include "MarviskMac/Analysis/PublishedStatements.h"
-#include "MarviskMac/Analysis/PublishedState.h"
+#include "MarviskMac/Published/PublishedState.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 
 #include <QByteArray>

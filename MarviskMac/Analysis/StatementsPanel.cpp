@@ -2,8 +2,8 @@
 
 #include "MarviskMac/Analysis/StatementTable.h"
 #include "MarviskMac/Analysis/StatementsModel.h"
-#include "MarviskMac/Analysis/StatementsText.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
+#include "MarviskMac/Published/StatementsText.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "MarviskMac/Analysis/StatisticsTable.h"
 
 #include "MarviskMac/Analysis/CompsFigure.h"
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>

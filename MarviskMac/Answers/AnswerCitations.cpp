@@ -1,7 +1,7 @@
 #include "MarviskMac/Answers/AnswerCitations.h"
 
+#include "MarviskKit/Coding/TrimmedText.h"
 #include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
-#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "MarviskMac/Answers/AnswerMarkdownView.h"
 
 #include "MarviskMac/Answers/AnswerCitations.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the answer views share: a wrapping plain-text label in a theme colour, a
 // chip-styled button, and a box painted as a rounded panel, an outline or both.
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "MarviskMac/Answers/ConversationComposer.h"
 
 #include "MarviskMac/Conversation/ConversationModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

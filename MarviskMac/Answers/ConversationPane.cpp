@@ -11,9 +11,9 @@
 #include "MarviskMac/Answers/WebToggle.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/VellMark.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

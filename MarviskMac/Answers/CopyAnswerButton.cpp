@@ -1,8 +1,8 @@
 #include "MarviskMac/Answers/CopyAnswerButton.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "MarviskMac/Answers/ErrorBanner.h"
 
 #include "MarviskMac/Answers/AnswerWidgets.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

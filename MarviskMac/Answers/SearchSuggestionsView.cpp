@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
 #include "MarviskMac/Answers/SnippetWebViewLoader.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "MarviskMac/Answers/SourceChipLabel.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>

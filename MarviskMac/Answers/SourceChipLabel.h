@@ -4,7 +4,7 @@
 // points wide; the page text is never cut.
 #include "MarviskMac/Answers/AnswerCitations.h"
 
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 
 namespace mvk {
 

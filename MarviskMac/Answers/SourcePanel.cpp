@@ -4,8 +4,8 @@
 #include "MarviskMac/Shell/CitedPageModelBase.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Answers/AnswerWidgets.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Markdown/MarkdownTextView.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 #include "MarviskMac/Answers/StopButton.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 namespace mvk {
 

@@ -1,6 +1,6 @@
 #include "MarviskMac/Answers/ThinkingDots.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QPainter>
 #include <QTimer>

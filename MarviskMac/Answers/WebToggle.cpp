@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Answers/AnswerWidgets.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 
 #include <QPainter>
 

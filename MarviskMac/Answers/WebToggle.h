@@ -2,7 +2,7 @@
 // The per-conversation switch that lets the deal team search the web: "Web on" in the
 // strong accent or "Web off" in secondary text, a capsule fill while hovered, half opacity
 // while it cannot be clicked.
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 
 namespace mvk {
 

@@ -9,12 +9,12 @@
 #include "MarviskMac/Shell/FirstFrameProbe.h"
 #include "MarviskMac/Shell/FontConfigWarmup.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MacUpdater.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SettingsView.h"
 #include "MarviskMac/Shell/SingleInstance.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/WindowIds.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 

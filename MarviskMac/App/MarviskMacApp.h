@@ -4,8 +4,8 @@
 // the main window, the "Local underwriting" window ("pe-qoe-demo") and the settings
 // window. Documents given on the command line, or forwarded by a later launch, reach the
 // local-underwriting model.
-#include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/MacAppEnvironment.h"
+#include "MarviskMac/Widgets/AppearanceSetting.h"
 
 #include <QMainWindow>
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "MarviskMac/Citations/CitedPDFView.h"
 #include "MarviskMac/Citations/CitedPageModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

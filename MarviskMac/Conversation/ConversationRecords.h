@@ -5,8 +5,8 @@
 // operations over them. Every list decodes strictly: one bad element fails the record.
 #include "MarviskKit/Coding/CodingFields.h"
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskKit/Coding/TrimmedText.h"
 #include "MarviskKit/Records/AgentRuntimeCitation.h"
-#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QByteArray>
 #include <QDateTime>

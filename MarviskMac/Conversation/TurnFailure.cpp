@@ -2,11 +2,11 @@
 
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Coding/DecodingError.h"
+#include "MarviskKit/Coding/TrimmedText.h"
 #include "MarviskKit/Session/AuthError.h"
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/TransportError.h"
 #include "MarviskMac/Conversation/ConversationTexts.h"
-#include "MarviskMac/Widgets/TrimmedText.h"
 
 #include <QHash>
 

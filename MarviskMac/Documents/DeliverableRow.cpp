@@ -1,7 +1,7 @@
 #include "MarviskMac/Documents/DeliverableRow.h"
 
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskMac/Citations/CitedFileExport.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 
 #include <QHash>

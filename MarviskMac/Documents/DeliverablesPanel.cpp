@@ -2,19 +2,19 @@
 
 #include "MarviskMac/Citations/CitedFileExport.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MemoRowSource.h"
 #include "MarviskMac/Valuation/InvestmentMemo.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
 #include "MarviskMac/Widgets/ClearLayout.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/PlainButton.h"
-#include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Widgets/QuietRowStyle.h"
 #include "MarviskMac/Widgets/SymbolIcon.h"
+#include "MarviskMac/Widgets/ThemedLabel.h"
+#include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
 
 #include <QEvent>

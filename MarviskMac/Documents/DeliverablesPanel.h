@@ -4,8 +4,8 @@
 // observed change rebuilds the affected part. While shown it keeps the approvals and the
 // deliverables loaded and polls a CIM that is being written.
 #include "MarviskKit/Async/TaskHandle.h"
+#include "MarviskMac/Documents/ApprovalsModel.h"
 #include "MarviskMac/Documents/DeliverableRow.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
 
 #include <QPointer>
 #include <QWidget>

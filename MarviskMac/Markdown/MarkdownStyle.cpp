@@ -1,6 +1,6 @@
 #include "MarviskMac/Markdown/MarkdownStyle.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "MarviskMac/Markdown/MarkdownTextView.h"
 
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

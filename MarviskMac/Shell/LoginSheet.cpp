@@ -2,7 +2,7 @@
 
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/WindowIds.h"
 

@@ -1,12 +1,12 @@
 #include "MarviskMac/Shell/SettingsView.h"
 
 #include "MarviskKit/Session/AuthService.h"
-#include "MarviskMac/Shell/AppearanceSetting.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
 #include "MarviskMac/Shell/UserDefaults.h"
+#include "MarviskMac/Widgets/AppearanceSetting.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "MarviskMac/Shell/SheetOverlay.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QEvent>
 #include <QKeyEvent>

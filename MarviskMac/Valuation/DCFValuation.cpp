@@ -1,8 +1,8 @@
 #include "MarviskMac/Valuation/DCFValuation.h"
 
+#include "MarviskKit/Coding/JSONDate.h"
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Valuation/JSONDate.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Valuation/ValuationText.h"
 #include "MarviskMac/Valuation/ValuationWarning.h"
 

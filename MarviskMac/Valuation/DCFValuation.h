@@ -1,7 +1,7 @@
 #pragma once
 // One published DCF run as the DCF panel shows it. Money is in currency units (the
 // artifact's millions scaled), the share price per share, rates as fractions.
-#include "MarviskMac/Valuation/GuardedFigure.h"
+#include "MarviskMac/Published/GuardedFigure.h"
 #include "MarviskMac/Valuation/ValuationRun.h"
 #include "MarviskMac/Valuation/ValuationYear.h"
 

@@ -1,7 +1,7 @@
 #include "MarviskMac/Valuation/FigureLine.h"
 
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/RunFigure.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QHBoxLayout>

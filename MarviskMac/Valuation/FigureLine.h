@@ -1,7 +1,7 @@
 #pragma once
 // One labelled line of a valuation section: the label, and on the right the run figure,
 // "Withheld" or an em dash; a hairline below.
-#include "MarviskMac/Valuation/GuardedFigure.h"
+#include "MarviskMac/Published/GuardedFigure.h"
 #include "MarviskMac/Valuation/ValuationRun.h"
 
 #include <QString>

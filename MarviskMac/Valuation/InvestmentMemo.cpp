@@ -1,6 +1,6 @@
 #include "MarviskMac/Valuation/InvestmentMemo.h"
 
-#include "MarviskMac/Workflow/LossyList.h"
+#include "MarviskKit/Coding/LossyList.h"
 
 namespace mvk {
 

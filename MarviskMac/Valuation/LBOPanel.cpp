@@ -1,9 +1,9 @@
 #include "MarviskMac/Valuation/LBOPanel.h"
 
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
+#include "MarviskMac/Published/ValuationSection.h"
 #include "MarviskMac/Valuation/FigureLine.h"
 #include "MarviskMac/Valuation/ValuationHeader.h"
-#include "MarviskMac/Valuation/ValuationSection.h"
 #include "MarviskMac/Valuation/ValuationTextList.h"
 #include "MarviskMac/Valuation/YearTable.h"
 

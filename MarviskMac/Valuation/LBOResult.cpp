@@ -1,9 +1,9 @@
 #include "MarviskMac/Valuation/LBOResult.h"
 
+#include "MarviskKit/Coding/JSONDate.h"
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskMac/Valuation/DCFValuation.h"
-#include "MarviskMac/Valuation/JSONDate.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Valuation/ValuationText.h"
 #include "MarviskMac/Valuation/ValuationWarning.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One published LBO run as the LBO panel shows it. Amounts are as the artifact gives them
 // (currency units, unscaled); rates are fractions, multiples ratios.
-#include "MarviskMac/Valuation/GuardedFigure.h"
+#include "MarviskMac/Published/GuardedFigure.h"
 #include "MarviskMac/Valuation/ValuationRun.h"
 #include "MarviskMac/Valuation/ValuationYear.h"
 

@@ -1,11 +1,11 @@
 #include "MarviskMac/Valuation/MemoPanel.h"
 
-#include "MarviskMac/Valuation/JSONMembers.h"
+#include "MarviskKit/Coding/JSONMembers.h"
+#include "MarviskMac/Published/ValuationNote.h"
 #include "MarviskMac/Valuation/MemoBox.h"
 #include "MarviskMac/Valuation/MemoModel.h"
 #include "MarviskMac/Valuation/MemoSectionView.h"
 #include "MarviskMac/Valuation/MemoText.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"

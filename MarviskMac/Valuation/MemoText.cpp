@@ -1,7 +1,7 @@
 #include "MarviskMac/Valuation/MemoText.h"
 
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 

@@ -1,10 +1,10 @@
 #include "MarviskMac/Valuation/SavedScenario.h"
 
+#include "MarviskKit/Coding/JSONDate.h"
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
+#include "MarviskMac/Published/FigureFormat.h"
 #include "MarviskMac/Valuation/DCFValuation.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
-#include "MarviskMac/Valuation/JSONDate.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 #include "MarviskMac/Widgets/EnUSNumberText.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "MarviskMac/Valuation/ScenariosPanel.h"
 
 #include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/Published/ValuationNote.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 #include "MarviskMac/Shell/AuthModel.h"
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
+#include "MarviskMac/Widgets/Hairline.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

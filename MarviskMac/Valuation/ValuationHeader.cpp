@@ -1,6 +1,6 @@
 #include "MarviskMac/Valuation/ValuationHeader.h"
 
-#include "MarviskMac/Valuation/ValuationNotice.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 #include "MarviskMac/Valuation/ValuationText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 

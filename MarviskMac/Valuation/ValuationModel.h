@@ -7,7 +7,7 @@
 //
 // Signals cannot live on a template, so they sit on ValuationModelBase, which also holds
 // the load; ValuationModel<Result> adds the state of its result type.
-#include "MarviskMac/Analysis/PublishedState.h"
+#include "MarviskMac/Published/PublishedState.h"
 #include "MarviskMac/Shell/ObservedValue.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 #include "MarviskMac/Valuation/ValuationRun.h"

@@ -4,9 +4,9 @@
 // the content the panel builds. Coming on screen starts the model's load; the panel is
 // rebuilt on every state change. Generic over the run record, so the signals are the
 // model base's.
+#include "MarviskMac/Published/ValuationNote.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 #include "MarviskMac/Valuation/ValuationModel.h"
-#include "MarviskMac/Valuation/ValuationNote.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
 #include "MarviskMac/Valuation/ValuationText.h"
 #include "MarviskMac/Widgets/RebuiltPanel.h"
 

@@ -1,8 +1,8 @@
 #include "MarviskMac/Valuation/ValuationText.h"
 
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
+#include "MarviskMac/Published/FigureFormat.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 
 namespace mvk {

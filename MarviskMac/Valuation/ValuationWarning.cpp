@@ -1,7 +1,7 @@
 #include "MarviskMac/Valuation/ValuationWarning.h"
 
+#include "MarviskKit/Coding/JSONMembers.h"
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
 
 namespace mvk::ValuationParsing {
 

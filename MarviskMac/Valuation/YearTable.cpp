@@ -1,8 +1,8 @@
 #include "MarviskMac/Valuation/YearTable.h"
 
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
 #include "MarviskMac/Valuation/RunFigure.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/HorizontalGrid.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A per-year table of a valuation run: the unit caption, then a horizontally scrolling grid
 // of a year column and one 80-point column per title, each present value a run figure.
-#include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Published/StatementsText.h"
 #include "MarviskMac/Valuation/ValuationRun.h"
 #include "MarviskMac/Valuation/ValuationYear.h"
 

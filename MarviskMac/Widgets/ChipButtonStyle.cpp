@@ -1,6 +1,6 @@
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QMouseEvent>

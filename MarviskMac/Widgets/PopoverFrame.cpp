@@ -1,6 +1,6 @@
 #include "MarviskMac/Widgets/PopoverFrame.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QGuiApplication>
 

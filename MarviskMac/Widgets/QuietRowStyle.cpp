@@ -1,6 +1,6 @@
 #include "MarviskMac/Widgets/QuietRowStyle.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>

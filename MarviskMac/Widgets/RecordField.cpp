@@ -1,6 +1,6 @@
 #include "MarviskMac/Widgets/RecordField.h"
 
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Labels and widgets drawn in the theme's fonts and shades, kept in step with theme
 // changes: the one place a view sets a theme colour on a label.
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QFont>
 #include <QLabel>

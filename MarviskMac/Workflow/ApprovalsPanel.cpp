@@ -1,10 +1,10 @@
 #include "MarviskMac/Workflow/ApprovalsPanel.h"
 
+#include "MarviskMac/Documents/ApprovalsModel.h"
 #include "MarviskMac/Documents/DeliverablesPanel.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Workflow/OverviewText.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "MarviskMac/Workflow/DealPanel.h"
 
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workflow/DealPlanModel.h"

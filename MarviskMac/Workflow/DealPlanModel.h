@@ -3,9 +3,9 @@
 // unreadable count and its failure flag. Read-only; actions are changed in the web app.
 // A load reads the actions, then the timeline; the lists of the previous load stay in
 // place until each answer replaces them. A second call joins the running load.
+#include "MarviskKit/Coding/LossyList.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 #include "MarviskMac/Workflow/DealPlanRecords.h"
-#include "MarviskMac/Workflow/LossyList.h"
 
 #include <memory>
 

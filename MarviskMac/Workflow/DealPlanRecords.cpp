@@ -1,6 +1,6 @@
 #include "MarviskMac/Workflow/DealPlanRecords.h"
 
-#include "MarviskMac/Workflow/LossyList.h"
+#include "MarviskKit/Coding/LossyList.h"
 
 namespace mvk {
 namespace {

@@ -3,7 +3,7 @@
 // board's tally, and the display operations over one gate. Read-only. Gates that fail to
 // decode are counted, a malformed tally or optional field is dropped alone.
 #include "MarviskKit/Coding/JSONCoding.h"
-#include "MarviskMac/Workflow/LossyList.h"
+#include "MarviskKit/Coding/LossyList.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "MarviskMac/Workflow/GatesPanel.h"
 
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workflow/GateBoardModel.h"
 #include "MarviskMac/Workflow/GateBoardText.h"

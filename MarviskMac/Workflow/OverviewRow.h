@@ -5,7 +5,7 @@
 // all of it; the other gives way (a detail giving way is cut in the middle, a title in its own
 // mode). The row is a button in the quiet row look, 30 points high, pulled out by the
 // overhang that the label's padding cancels.
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/QuietRowStyle.h"
 
 #include <QWidget>

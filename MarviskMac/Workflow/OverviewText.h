@@ -4,9 +4,9 @@
 // deliverable items, the pending changes grouped by document, and the approval rows.
 // Pure functions.
 #include "MarviskMac/Conversation/ConversationRecords.h"
+#include "MarviskMac/Documents/ApprovalsModel.h"
 #include "MarviskMac/Documents/DeliverableRecords.h"
 #include "MarviskMac/Documents/DeliverableRow.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "MarviskMac/Workflow/PanelOverview.h"
 
+#include "MarviskMac/Documents/ApprovalsModel.h"
 #include "MarviskMac/Documents/DeliverablesModel.h"
 #include "MarviskMac/Documents/DocumentsModel.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
 #include "MarviskMac/Workflow/DealPanel.h"
 #include "MarviskMac/Workflow/GateBoardModel.h"
 #include "MarviskMac/Workflow/GateBoardText.h"

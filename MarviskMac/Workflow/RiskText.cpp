@@ -1,7 +1,7 @@
 #include "MarviskMac/Workflow/RiskText.h"
 
+#include "MarviskKit/Coding/TrimmedText.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
-#include "MarviskMac/Widgets/TrimmedText.h"
 #include "MarviskMac/Workflow/DealPlanText.h"
 
 #include <algorithm>

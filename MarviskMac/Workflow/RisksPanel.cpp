@@ -1,7 +1,7 @@
 #include "MarviskMac/Workflow/RisksPanel.h"
 
 #include "MarviskMac/Answers/SourceChips.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/HumanizedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"

@@ -4,7 +4,7 @@
 // in a task of its own while the panel is shown. Hiding the panel stops only the waiting,
 // never a model's load.
 #include "MarviskKit/Async/TaskHandle.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/RebuiltPanel.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "MarviskMac/Workspace/AccountFooter.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/TitleText.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,11 +5,11 @@
 #include "MarviskMac/Shell/ConversationModelBase.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ScrollingMenuStyle.h"
 #include "MarviskMac/Workspace/TitleText.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QFontMetricsF>
 #include <QMenu>

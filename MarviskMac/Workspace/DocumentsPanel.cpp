@@ -1,9 +1,9 @@
 #include "MarviskMac/Workspace/DocumentsPanel.h"
 
 #include "MarviskMac/Documents/DocumentsModel.h"
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
+#include "MarviskMac/Widgets/Hairline.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/PlainButton.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"

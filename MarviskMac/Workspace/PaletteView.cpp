@@ -1,13 +1,13 @@
 #include "MarviskMac/Workspace/PaletteView.h"
 
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Widgets/DropShadow.h"
+#include "MarviskMac/Widgets/Hairline.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/WorkspaceAccessibility.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

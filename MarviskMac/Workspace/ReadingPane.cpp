@@ -1,11 +1,11 @@
 #include "MarviskMac/Workspace/ReadingPane.h"
 
-#include "MarviskMac/Shell/Hairline.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/Hairline.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Workspace/TitleText.h"
 #include "MarviskMac/Workspace/WorkspaceAccessibility.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Workspace/WorkspaceLayout.h"
 
 #include <QAccessible>

@@ -4,18 +4,18 @@
 #include "MarviskMac/Conversation/ConversationListModel.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/Hairline.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
 #include "MarviskMac/Workspace/WorkspaceAccessibility.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/PerDealModel.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 
 #include <QHBoxLayout>
 

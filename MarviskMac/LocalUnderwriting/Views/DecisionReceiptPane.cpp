@@ -4,7 +4,7 @@
 #include "MarviskMac/LocalUnderwriting/Views/ConsultingEntriesPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/LocaleFormat.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

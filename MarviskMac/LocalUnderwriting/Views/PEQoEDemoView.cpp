@@ -9,11 +9,11 @@
 #include "MarviskMac/LocalUnderwriting/Views/JudgmentPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
-#include "MarviskMac/Shell/Hairline.h"
 #include "MarviskMac/Shell/MacPrimaryButton.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
 #include "MarviskMac/Shell/VellMark.h"
 #include "MarviskMac/Widgets/DisclosureGroup.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/SegmentedPicker.h"
 
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 // The fixed number texts, the abbreviated date helper and the comparables captions.
+#include "MarviskKit/Coding/JSONDate.h"
 #include "MarviskMac/Analysis/CompsRecordContent.h"
 #include "MarviskMac/Analysis/CompsText.h"
-#include "MarviskMac/Analysis/StatementsText.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
-#include "MarviskMac/Valuation/GuardedFigure.h"
-#include "MarviskMac/Valuation/JSONDate.h"
+#include "MarviskMac/Published/FigureFormat.h"
+#include "MarviskMac/Published/GuardedFigure.h"
+#include "MarviskMac/Published/StatementsText.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"
 
 #include <gtest/gtest.h>

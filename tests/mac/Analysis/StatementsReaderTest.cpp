@@ -1,5 +1,5 @@
 // The published statements reader and the statements refusal.
-#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 
 #include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskKit/Transport/APIClient.h"

@@ -1,6 +1,6 @@
 #include "MarviskMac/Answers/AnswerMarkdownView.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "support/DocumentText.h"
 
 #include <QApplication>

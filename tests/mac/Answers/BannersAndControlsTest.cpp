@@ -3,7 +3,7 @@
 #include "MarviskMac/Answers/StopButton.h"
 #include "MarviskMac/Answers/WebToggle.h"
 #include "MarviskMac/Widgets/ChipButtonStyle.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QLabel>
 #include <QPushButton>

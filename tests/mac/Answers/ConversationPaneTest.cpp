@@ -11,7 +11,7 @@
 #include "MarviskMac/Answers/StopButton.h"
 #include "MarviskMac/Answers/WebToggle.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 #include "fixtures/ShellFixture.h"
 #include "support/TestSupport.h"
 #include "standin/ConversationRoutes.h"

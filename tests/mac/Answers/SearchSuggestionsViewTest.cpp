@@ -1,6 +1,6 @@
 #include "MarviskMac/Answers/SearchSuggestionsNavigation.h"
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "MarviskMac/Answers/SourceChipLabel.h"
 #include "MarviskMac/Answers/SourceChips.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Widgets/FlowLayout.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QEnterEvent>

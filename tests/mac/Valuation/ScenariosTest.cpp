@@ -1,10 +1,10 @@
 // The saved-scenario reader, its model against the stand-in, and the panel.
 #include "MarviskKit/Coding/JSONValue.h"
 #include "MarviskKit/Session/AuthService.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 #include "MarviskMac/Valuation/SavedScenario.h"
 #include "MarviskMac/Valuation/ScenariosModel.h"
 #include "MarviskMac/Valuation/ScenariosPanel.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
 #include "fixtures/PerDealModelFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,7 @@
 // The DCF and LBO panels and their view kit over the loader models, against the stand-in's
 // published runs of the sample deals.
+#include "MarviskMac/Published/ValuationNotice.h"
+#include "MarviskMac/Published/ValuationSection.h"
 #include "MarviskMac/Shell/PanelView.h"
 #include "MarviskMac/Valuation/DCFPanel.h"
 #include "MarviskMac/Valuation/FigureLine.h"
@@ -7,8 +9,6 @@
 #include "MarviskMac/Valuation/RunFigure.h"
 #include "MarviskMac/Valuation/RunRecord.h"
 #include "MarviskMac/Valuation/ValuationModels.h"
-#include "MarviskMac/Valuation/ValuationNotice.h"
-#include "MarviskMac/Valuation/ValuationSection.h"
 #include "MarviskMac/Valuation/YearTable.h"
 #include "MarviskMac/Widgets/RecordField.h"
 #include "fixtures/ShellFixture.h"

@@ -1,6 +1,6 @@
 // The number texts added for the valuation panels and their sentences.
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
 #include "MarviskMac/Valuation/ValuationText.h"
 
 #include <gtest/gtest.h>

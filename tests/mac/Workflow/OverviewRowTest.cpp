@@ -1,7 +1,7 @@
 // The overview's rows: which text keeps its width and how the other is cut, the tints and
 // size of the texts, the quiet row look's states, and the overhang that lines the row's
 // text up with the column's while its fill reaches beyond it.
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/QuietRowStyle.h"
 #include "MarviskMac/Workflow/OverviewRow.h"
 #include "MarviskMac/Workspace/PanelContainer.h"

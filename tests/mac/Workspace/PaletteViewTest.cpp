@@ -1,9 +1,9 @@
 #include "fixtures/ShellFixture.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/PaletteModel.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Workspace/PaletteView.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QAccessible>
 #include <QApplication>

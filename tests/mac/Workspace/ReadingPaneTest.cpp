@@ -1,9 +1,9 @@
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Workspace/PanelContainer.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -6,10 +6,11 @@
 #include "MarviskMac/Shell/ObservedValue.h"
 #include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
-#include "MarviskMac/Shell/MacTheme.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/NavigationHistory.h"
 #include "MarviskMac/Shell/ShortcutHint.h"
+#include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Workspace/AccountFooter.h"
 #include "MarviskMac/Workspace/ConversationMenu.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
@@ -17,7 +18,6 @@
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TopBar.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>

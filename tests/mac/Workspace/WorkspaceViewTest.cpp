@@ -3,11 +3,11 @@
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
+#include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/PanelContainer.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
 #include "MarviskMac/Workspace/SidebarView.h"
-#include "MarviskMac/Workspace/WorkspaceButtons.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "support/TestSupport.h"
 

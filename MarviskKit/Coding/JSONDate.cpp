@@ -1,7 +1,7 @@
-#include "MarviskMac/Valuation/JSONDate.h"
+#include "MarviskKit/Coding/JSONDate.h"
 
+#include "MarviskKit/Coding/CodingOptions.h"
 #include "MarviskKit/Coding/JSONCoding.h"
-#include "MarviskKit/Transport/APIClient.h"
 
 namespace mvk {
 
@@ -14,7 +14,7 @@ std::optional<QDateTime> parseJSONDate(const std::optional<QString> &text)
         return std::nullopt;
     const QByteArray quoted = '"' + trimmed.toUtf8() + '"';
     try {
-        return decode<QDateTime>(quoted, APIClient::makeDecoder());
+        return decode<QDateTime>(quoted, Options::api());
     } catch (const DecodingError &) {
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 // name, and a member of another JSON kind counts as missing. An enclosing value that is
 // missing or no object makes every member under it missing.
 #include "MarviskKit/Coding/JSONValue.h"
-#include "MarviskMac/Widgets/TrimmedText.h"
+#include "MarviskKit/Coding/TrimmedText.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Documents/ApprovalsModel.h"
 
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskMac/Shell/LoadErrors.h"

@@ -1,4 +1,4 @@
-#include "MarviskMac/Analysis/StatementsText.h"
+#include "MarviskMac/Published/StatementsText.h"
 
 #include "MarviskMac/Widgets/EnUSNumberText.h"
 #include "MarviskMac/Widgets/LocaleDateText.h"

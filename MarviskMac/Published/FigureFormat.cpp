@@ -1,4 +1,4 @@
-#include "MarviskMac/Valuation/FigureFormat.h"
+#include "MarviskMac/Published/FigureFormat.h"
 
 #include "MarviskMac/Widgets/EnUSNumberText.h"
 

@@ -2,7 +2,7 @@
 // The one place for the application's look: the named colours in their light and dark
 // values, the font roles, and the appearance applied to every window. Views ask it by
 // name and repaint on `changed`.
-#include "MarviskMac/Shell/AppearanceSetting.h"
+#include "MarviskMac/Widgets/AppearanceSetting.h"
 
 #include <QColor>
 #include <QFont>

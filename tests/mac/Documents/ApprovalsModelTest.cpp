@@ -1,7 +1,7 @@
 // The approvals model against the stand-in: one load for two calls, the step-by-step
 // failures, the refused session, and notifications only on real changes.
 #include "fixtures/PerDealModelFixture.h"
-#include "MarviskMac/Workflow/ApprovalsModel.h"
+#include "MarviskMac/Documents/ApprovalsModel.h"
 #include "support/TestSupport.h"
 
 

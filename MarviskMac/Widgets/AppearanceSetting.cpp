@@ -1,4 +1,4 @@
-#include "MarviskMac/Shell/AppearanceSetting.h"
+#include "MarviskMac/Widgets/AppearanceSetting.h"
 
 namespace mvk {
 

@@ -1,4 +1,4 @@
-#include "MarviskMac/Valuation/JSONMembers.h"
+#include "MarviskKit/Coding/JSONMembers.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The workspace's two button looks over the theme: row-like buttons (the theme's quiet
+// The two shared button looks over the theme: row-like buttons (the theme's quiet
 // row look: a 7-point rounded fill while selected, hovered or pressed) and icon buttons
 // (the icon button look, dimmed when disabled).
 // Texts given to them are shown as plain text.
@@ -8,7 +8,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/SymbolIcon.h"
 
 #include <optional>

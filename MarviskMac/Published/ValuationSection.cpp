@@ -1,6 +1,6 @@
-#include "MarviskMac/Valuation/ValuationSection.h"
+#include "MarviskMac/Published/ValuationSection.h"
 
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,9 +8,9 @@
 #include <mutex>
 
 // Resources of a static library are registered by name from the global namespace.
-static void initShellResources()
+static void initThemeResources()
 {
-    Q_INIT_RESOURCE(ShellResources);
+    Q_INIT_RESOURCE(ThemeResources);
 }
 
 namespace mvk {
@@ -126,7 +126,7 @@ ButtonLook MacTheme::quietRowLook(bool selected, bool emphasizesSelection, bool 
 void MacTheme::registerSerifFont()
 {
     std::call_once(fontOnce, [] {
-        initShellResources();
+        initThemeResources();
         const int id =
             QFontDatabase::addApplicationFont(QStringLiteral(":/ai.marvisk.mac/fonts/Newsreader-Variable.ttf"));
         fontRegistered = id >= 0;

@@ -1,4 +1,4 @@
-#include "MarviskMac/Valuation/ValuationNote.h"
+#include "MarviskMac/Published/ValuationNote.h"
 
 #include "MarviskMac/Widgets/ThemedLabel.h"
 

@@ -1,7 +1,7 @@
-#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 
-#include "MarviskMac/Valuation/JSONDate.h"
-#include "MarviskMac/Valuation/JSONMembers.h"
+#include "MarviskKit/Coding/JSONDate.h"
+#include "MarviskKit/Coding/JSONMembers.h"
 
 #include <algorithm>
 #include <cmath>

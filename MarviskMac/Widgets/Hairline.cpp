@@ -1,6 +1,6 @@
-#include "MarviskMac/Shell/Hairline.h"
+#include "MarviskMac/Widgets/Hairline.h"
 
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QPainter>
 

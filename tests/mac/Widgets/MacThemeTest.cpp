@@ -1,4 +1,4 @@
-#include "MarviskMac/Shell/MacTheme.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

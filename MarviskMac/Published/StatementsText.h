@@ -2,7 +2,7 @@
 // The texts that show statement figures: one display scale per statement, the unit
 // caption, the cell text, the full text, the confidence percentage and the snapshot title.
 // Figures are en_US whatever the locale; the title's date follows the user's. Pure.
-#include "MarviskMac/Analysis/PublishedStatements.h"
+#include "MarviskMac/Published/PublishedStatements.h"
 
 #include <QList>
 #include <QLocale>

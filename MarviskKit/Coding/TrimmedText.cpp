@@ -1,4 +1,4 @@
-#include "MarviskMac/Widgets/TrimmedText.h"
+#include "MarviskKit/Coding/TrimmedText.h"
 
 namespace mvk {
 

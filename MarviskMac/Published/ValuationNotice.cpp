@@ -1,4 +1,4 @@
-#include "MarviskMac/Valuation/ValuationNotice.h"
+#include "MarviskMac/Published/ValuationNotice.h"
 
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
