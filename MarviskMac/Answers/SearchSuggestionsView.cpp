@@ -4,7 +4,9 @@
 #include "MarviskMac/Answers/SnippetWebViewLoader.h"
 #include "MarviskMac/Widgets/MacTheme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QVBoxLayout>
 
@@ -24,6 +26,41 @@ const QString kHead = QStringLiteral(
     "padding:0;background:transparent;}</style></head><body>");
 const QString kTail = QStringLiteral("</body></html>");
 
+// The first web view in a window makes it a composited one, for which Qt replaces the
+// window's native window; the new one is not active, so the window's shortcuts (Ctrl+K,
+// Ctrl+N) stopped until a click. The window that was active when the view was made is
+// given its activation back once, unless another window of ours took it meanwhile.
+class ActivationKeeper : public QObject
+{
+public:
+    ActivationKeeper(QWidget *window, QObject *owner) : QObject(owner), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WinIdChange) {
+            QPointer<QWidget> window = m_window;
+            QMetaObject::invokeMethod(
+                window,
+                [window] {
+                    QWidget *active = QApplication::activeWindow();
+                    if (window && window->isVisible() && (!active || active == window))
+                        window->activateWindow();
+                },
+                Qt::QueuedConnection);
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 // ---- one snippet ----
@@ -33,6 +70,8 @@ SearchSuggestionsSnippetView *SearchSuggestionsSnippetView::create(SnippetWebVie
 {
     SearchSuggestionsView::prepareEngine(); // for a process that did not call it first (tests)
     std::unique_ptr<SearchSuggestionsSnippetView> view(new SearchSuggestionsSnippetView(std::move(openURL), parent));
+    if (QWidget *active = QApplication::activeWindow())
+        new ActivationKeeper(active, view.get());
     view->m_web = loader.create(view.get(), view.get());
     if (!view->m_web)
         return nullptr;
