@@ -453,8 +453,10 @@ void ConversationPane::syncRows()
         MessageRow *row = m_rowsById.take(message.id);
         if (row)
             row->setMessage(message);
-        else
+        else {
             row = new MessageRow(message, m_onOpenSource, m_transcriptContent);
+            row->installEventFilter(this);
+        }
         kept.insert(message.id, row);
         order.append(row);
     }
@@ -546,6 +548,17 @@ void ConversationPane::refreshTrailing()
         m_trailingLayout->insertWidget(at++, spinnerRow);
     }
     m_trailing->setVisible(at > 0);
+}
+
+bool ConversationPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // The last row can move or change its height without the content's height changing
+    // (the layout's stretch takes up the difference, or the trailing items shrink as much):
+    // no new scroll range then, so its own geometry re-anchors the view.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_rowOrder.isEmpty()
+        && watched == m_rowOrder.last())
+        keepScrollAnchor();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ConversationPane::isScrolling() const

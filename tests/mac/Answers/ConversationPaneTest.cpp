@@ -313,6 +313,23 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
         EXPECT_GT(lastBottomInViewport(pane), viewport->height());
     }
 
+    // The last message growing by as much as the trailing status line shrinks leaves the
+    // scroll range as it was; the view still ends at the message's bottom.
+    {
+        auto *status = pane.findChild<StatusLine *>(QStringLiteral("progress"));
+        ASSERT_TRUE(status);
+        QWidget *text = pane.rows().last()->answerView();
+        const int grown = status->height() + 40;
+        status->setFixedHeight(grown);
+        ASSERT_TRUE(settle(pane));
+        status->setFixedHeight(grown - 40);
+        text->setMinimumHeight(text->height() + 40);
+        ASSERT_TRUE(settle(pane));
+        EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+        text->setMinimumHeight(0);
+        ASSERT_TRUE(settle(pane));
+    }
+
     // The final answer brings its chips and copy button without a change of text.
     for (const QJsonObject &event :
          {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
