@@ -67,6 +67,7 @@ void paintRoundedPanel(QWidget *widget, ThemeColor color)
 QLabel *symbolLabel(const QString &name, ThemeColor color, qreal designSize, QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // it shows no text, and never guesses rich text
     label->setProperty("symbol", name);
     label->setAlignment(Qt::AlignCenter);
     const int side = qMax(8, qRound(designSize * 1.25));

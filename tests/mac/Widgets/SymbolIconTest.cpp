@@ -4,6 +4,7 @@
 #include "MarviskMac/Documents/DeliverablesPanel.h"
 #include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
 #include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/PaletteItem.h"
 #include "MarviskMac/Shell/PanelView.h"
@@ -204,6 +205,8 @@ TEST(SymbolIcon, TheViewsThatNameASymbolDrawItInTheirTintAndSize)
         {"data room drop zone", [] { return std::make_unique<DropZonePane>(false, nullptr); }, "drop-zone-symbol",
          "folder.badge.plus", ThemeColor::text, 17},
         {"memo", [] { return std::make_unique<MemoPane>(); }, "share-pdf", "square.and.arrow.up", ThemeColor::text, 13},
+        {"underwriting error line", [] { return std::make_unique<WarningLine>(ThemeColor::accentStrong); },
+         "warning-symbol", "exclamationmark.triangle", ThemeColor::accentStrong, 13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.view);
