@@ -221,18 +221,17 @@ QFont MacTheme::withTabularDigits(const QFont &font)
     static QMutex mutex;
     static QHash<QString, QStringList> chosen; // font key → the families to use, empty: its own
     const QString key = font.key();
+    QStringList families;
+    bool known = false;
     {
         const QMutexLocker lock(&mutex);
         const auto found = chosen.constFind(key);
         if (found != chosen.constEnd()) {
-            QFont f = font;
-            if (!found->isEmpty())
-                f.setFamilies(*found);
-            return f;
+            families = *found;
+            known = true;
         }
     }
-    QStringList families;
-    if (!hasTabularDigits(font)) {
+    if (!known && !hasTabularDigits(font)) {
         const QStringList candidates = {QStringLiteral("Sans Serif"),
                                         QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
         for (const QString &candidate : candidates) {
@@ -246,8 +245,10 @@ QFont MacTheme::withTabularDigits(const QFont &font)
         qCInfo(lcTheme) << "digits of" << QFontInfo(font).family() << "differ in width; figures use"
                         << (families.isEmpty() ? QStringLiteral("it all the same") : families.front());
     }
-    const QMutexLocker lock(&mutex);
-    chosen.insert(key, families);
+    if (!known) {
+        const QMutexLocker lock(&mutex);
+        chosen.insert(key, families);
+    }
     QFont f = font;
     if (!families.isEmpty())
         f.setFamilies(families);
