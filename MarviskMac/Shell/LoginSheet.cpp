@@ -123,7 +123,8 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     m_errorText->setWordWrap(true);
     m_errorText->setFont(MacTheme::font(ThemeFont::caption));
     // The icon sits on the first line of a message that may wrap.
-    m_errorIcon->setFixedHeight(std::max(m_errorIcon->pixmap().height(), QFontMetrics(m_errorText->font()).height()));
+    m_errorIcon->setFixedHeight(std::max(qRound(m_errorIcon->pixmap().deviceIndependentSize().height()),
+                                         QFontMetrics(m_errorText->font()).height()));
     m_errorIcon->setAlignment(Qt::AlignCenter);
     errorRow->addWidget(m_errorIcon, 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);

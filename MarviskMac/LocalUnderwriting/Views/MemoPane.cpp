@@ -41,7 +41,8 @@ MemoPane::MemoPane(QWidget *parent)
     m_share->setAutoDefault(false);
     // The share symbol in the label's colour and size, redrawn with the theme.
     auto drawShareSymbol = [share = m_share] {
-        share->setIcon(symbolIcon(QStringLiteral("square.and.arrow.up"), MacTheme::instance().color(ThemeColor::text), 13));
+        share->setIcon(
+            symbolIcon(QStringLiteral("square.and.arrow.up"), MacTheme::instance().color(ThemeColor::text), 13));
     };
     drawShareSymbol();
     connect(&MacTheme::instance(), &MacTheme::changed, m_share, drawShareSymbol);

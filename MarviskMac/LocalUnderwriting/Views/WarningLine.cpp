@@ -19,7 +19,8 @@ WarningLine::WarningLine(std::optional<ThemeColor> shade, QWidget *parent)
     symbol->setObjectName(QStringLiteral("warning-symbol"));
     symbol->setAccessibleName(QStringLiteral("Warning"));
     // On the message's first line.
-    symbol->setFixedHeight(std::max(symbol->pixmap().height(), m_text->fontMetrics().height()));
+    symbol->setFixedHeight(std::max(qRound(symbol->pixmap().deviceIndependentSize().height()),
+                                    m_text->fontMetrics().height()));
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
     if (shade)
