@@ -27,7 +27,7 @@ StatementCell::StatementCell(const StatementRow &row, const StatementPeriod &per
     }
     m_button = new PlainButton(text, this);
     m_button->setObjectName(QStringLiteral("statement-figure"));
-    m_button->setFont(MacTheme::font(ThemeFont::body));
+    m_button->setFont(MacTheme::font(ThemeFont::figure));
     setThemeTextColor(m_button, ThemeColor::text);
     m_button->setToolTip(QStringLiteral("Show this figure's record"));
     m_button->setAccessibleName(row.label + QStringLiteral(", ") + period.label + QStringLiteral(", ")

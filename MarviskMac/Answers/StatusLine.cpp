@@ -30,7 +30,8 @@ StatusLine::StatusLine(const QString &progress, std::optional<QDateTime> started
     m_progress = answerLabel(QString(), font, ThemeColor::textSecondary, this);
     m_progress->setWordWrap(false);
     m_progress->setObjectName(QStringLiteral("status-progress"));
-    m_elapsed = answerLabel(QString(), font, ThemeColor::textMuted, this);
+    // Digits of one width, so the text keeps its width as the seconds change.
+    m_elapsed = answerLabel(QString(), MacTheme::withTabularDigits(font), ThemeColor::textMuted, this);
     m_elapsed->setWordWrap(false);
     m_elapsed->setObjectName(QStringLiteral("status-elapsed"));
     row->addWidget(m_dots);

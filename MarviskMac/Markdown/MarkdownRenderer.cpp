@@ -659,6 +659,8 @@ private:
                 else if (align == 'r')
                     bf.setAlignment(Qt::AlignRight);
                 QTextCharFormat cf = baseFormat();
+                if (!m_style.cellFamily.isEmpty())
+                    cf.setFontFamilies({m_style.cellFamily});
                 cf.setFontPointSize(points(em(0.9)));
                 if (header)
                     cf.setFontWeight(QFont::DemiBold);

@@ -13,6 +13,9 @@ MarkdownStyle MarkdownStyle::answer()
     MarkdownStyle style;
     style.family = QApplication::font().family();
     style.monoFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QFont cell = QApplication::font();
+    cell.setPointSizeF(MacTheme::pointSize(style.bodySize * 0.9));
+    style.cellFamily = MacTheme::withTabularDigits(cell).family();
     style.text = theme.color(ThemeColor::text);
     style.textSecondary = theme.color(ThemeColor::textSecondary);
     style.textMuted = theme.color(ThemeColor::textMuted);

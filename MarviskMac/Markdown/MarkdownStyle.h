@@ -11,6 +11,7 @@ struct MarkdownStyle
     qreal bodySize = 14.5;
     QString family;     // empty: the application font's family
     QString monoFamily; // empty: the system's fixed font
+    QString cellFamily; // table cells, whose digits line up; empty: `family`
     QColor text;
     QColor textSecondary;
     QColor textMuted;

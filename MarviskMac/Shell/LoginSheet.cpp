@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -115,15 +114,17 @@ LoginSheet::LoginSheet(AuthModel *auth, MacAppEnvironment environment, std::func
     auto *errorRow = new QHBoxLayout(m_errorLine);
     errorRow->setContentsMargins(0, 0, 0, 0);
     errorRow->setSpacing(6);
-    m_errorIcon = new QLabel(m_errorLine);
-    m_errorIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    // The symbol at the message's callout size, in its colour.
+    m_errorIcon = symbolLabel(QStringLiteral("exclamationmark.triangle"), ThemeColor::text, 12, m_errorLine);
+    m_errorIcon->setObjectName(QStringLiteral("login-error-symbol"));
     m_errorText = new QLabel(m_errorLine);
     m_errorText->setObjectName(QStringLiteral("login-error-text"));
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
     m_errorText->setFont(MacTheme::font(ThemeFont::caption));
     // The icon sits on the first line of a message that may wrap.
-    m_errorIcon->setFixedHeight(std::max(16, QFontMetrics(m_errorText->font()).height()));
+    m_errorIcon->setFixedHeight(std::max(qRound(m_errorIcon->pixmap().deviceIndependentSize().height()),
+                                         QFontMetrics(m_errorText->font()).height()));
     m_errorIcon->setAlignment(Qt::AlignCenter);
     errorRow->addWidget(m_errorIcon, 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);

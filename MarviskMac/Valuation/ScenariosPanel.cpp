@@ -39,7 +39,7 @@ QWidget *assumptionRow(const SavedScenario::Assumption &assumption, QWidget *par
     label->setObjectName(QStringLiteral("scenario-assumption-label"));
     line->addWidget(label, 1, Qt::AlignTop);
     line->addSpacing(12);
-    QLabel *value = wrappedLabel(assumption.value, ThemeFont::body, ThemeColor::text, row);
+    QLabel *value = wrappedLabel(assumption.value, ThemeFont::figure, ThemeColor::text, row);
     value->setObjectName(QStringLiteral("scenario-assumption-value"));
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 
 #include <mutex>
 
@@ -185,6 +189,9 @@ QFont MacTheme::font(ThemeFont role)
     case ThemeFont::sectionLabel:
         spec = {false, 11, QFont::DemiBold};
         break;
+    case ThemeFont::figure:
+        spec = {false, 13, QFont::Normal};
+        break;
     }
     QFont f = QApplication::font();
     if (spec.serif) {
@@ -194,6 +201,57 @@ QFont MacTheme::font(ThemeFont role)
     }
     f.setPointSizeF(pointSize(spec.points));
     f.setWeight(spec.weight);
+    return role == ThemeFont::figure ? withTabularDigits(f) : f;
+}
+
+bool MacTheme::hasTabularDigits(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) != advance)
+            return false;
+    }
+    return advance > 0;
+}
+
+QFont MacTheme::withTabularDigits(const QFont &font)
+{
+    // Asked for every figure a panel builds: the face chosen is kept per font.
+    static QMutex mutex;
+    static QHash<QString, QStringList> chosen; // font key → the families to use, empty: its own
+    const QString key = font.key();
+    QStringList families;
+    bool known = false;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = chosen.constFind(key);
+        if (found != chosen.constEnd()) {
+            families = *found;
+            known = true;
+        }
+    }
+    if (!known && !hasTabularDigits(font)) {
+        const QStringList candidates = {QStringLiteral("Sans Serif"),
+                                        QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
+        for (const QString &candidate : candidates) {
+            QFont f = font;
+            f.setFamilies({candidate});
+            if (hasTabularDigits(f)) {
+                families = {QFontInfo(f).family()};
+                break;
+            }
+        }
+        qCInfo(lcTheme) << "digits of" << QFontInfo(font).family() << "differ in width; figures use"
+                        << (families.isEmpty() ? QStringLiteral("it all the same") : families.front());
+    }
+    if (!known) {
+        const QMutexLocker lock(&mutex);
+        chosen.insert(key, families);
+    }
+    QFont f = font;
+    if (!families.isEmpty())
+        f.setFamilies(families);
     return f;
 }
 

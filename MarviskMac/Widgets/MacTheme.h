@@ -39,6 +39,7 @@ enum class ThemeFont {
     captionMedium,
     footnote,
     sectionLabel,
+    figure, // body size and weight, digits of one advance (withTabularDigits)
 };
 
 // How a themed control draws itself in one state: the label colour, the fill (invalid for
@@ -73,6 +74,14 @@ public:
     static bool isSerifFontRegistered();
 
     static QFont font(ThemeFont role);
+    // Whether the ten digits "0"…"9" of `font`, at its size and weight, have one advance.
+    static bool hasTabularDigits(const QFont &font);
+    // `font` in a face whose digits have one advance, so figures in a column line up and a
+    // changing number keeps its width (Qt 6.4 cannot turn on a face's tabular figures): `font`
+    // itself when it passes `hasTabularDigits`, else the same size and weight in the first face
+    // that passes of the desktop's sans-serif face and the system's fixed-pitch face. The one
+    // way to a font with tabular digits: table cells, elapsed times and figures go through it.
+    static QFont withTabularDigits(const QFont &font);
     // Design sizes are device-independent pixels; Qt's points are 1/72 inch at the
     // desktop's 96 dpi, so a design size of 13 is 9.75 points (13 pixels on screen).
     static qreal pointSize(qreal designSize) { return designSize * 72.0 / 96.0; }

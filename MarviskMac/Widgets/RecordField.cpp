@@ -51,7 +51,7 @@ void addRecordHeading(QVBoxLayout *layout, QWidget *parent, const QString &title
     QLabel *heading = wrappedLabel(title, ThemeFont::bodyMedium, ThemeColor::text, parent);
     heading->setObjectName(QStringLiteral("record-title"));
     layout->addWidget(heading);
-    QLabel *figure = selectableLabel(full, MacTheme::font(ThemeFont::body), parent);
+    QLabel *figure = selectableLabel(full, MacTheme::font(ThemeFont::figure), parent);
     figure->setObjectName(QStringLiteral("record-figure"));
     setThemeTextColor(figure, ThemeColor::text);
     layout->addWidget(figure);

@@ -8,7 +8,7 @@ RecordFigureButton::RecordFigureButton(QString title, const QString &text, QStri
                                        QWidget *parent)
     : PlainButton(text, parent), m_title(std::move(title)), m_full(std::move(full)), m_record(std::move(record))
 {
-    setFont(MacTheme::font(ThemeFont::body));
+    setFont(MacTheme::font(ThemeFont::figure));
     setThemeTextColor(this, ThemeColor::text);
     setToolTip(QStringLiteral("Show this figure's record"));
     setAccessibleName(m_title + QStringLiteral(", ") + m_full + QStringLiteral(". Opens its record."));

@@ -1,5 +1,7 @@
 #include "MarviskMac/Widgets/ThemedLabel.h"
 
+#include "MarviskMac/Widgets/SymbolIcon.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -60,6 +62,20 @@ void paintRoundedPanel(QWidget *widget, ThemeColor color)
     painter.setPen(Qt::NoPen);
     painter.setBrush(MacTheme::instance().color(color));
     painter.drawRoundedRect(QRectF(widget->rect()), 10, 10);
+}
+
+QLabel *symbolLabel(const QString &name, ThemeColor color, qreal designSize, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // it shows no text, and never guesses rich text
+    label->setProperty("symbol", name);
+    label->setAlignment(Qt::AlignCenter);
+    const int side = qMax(8, qRound(designSize * 1.25));
+    followTheme(label, [name, color, designSize, side](QWidget *target) {
+        static_cast<QLabel *>(target)->setPixmap(
+            symbolIcon(name, MacTheme::instance().color(color), designSize).pixmap(QSize(side, side)));
+    });
+    return label;
 }
 
 QLabel *selectableLabel(const QString &text, const QFont &font, QWidget *parent)

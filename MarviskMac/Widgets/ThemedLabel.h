@@ -31,6 +31,10 @@ QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
 // Fills the widget's rectangle as a rounded panel (radius 10) in a theme shade.
 void paintRoundedPanel(QWidget *widget, ThemeColor color);
 
+// A label showing the symbol `name` (see SymbolIcon.h) in a theme shade, drawn for the design
+// size `designSize` and redrawn on theme changes; its "symbol" property holds the name.
+QLabel *symbolLabel(const QString &name, ThemeColor color, qreal designSize, QWidget *parent = nullptr);
+
 // A label whose text can be selected and copied.
 QLabel *selectableLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 

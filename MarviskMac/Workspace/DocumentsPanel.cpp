@@ -14,7 +14,6 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -144,8 +143,8 @@ FileRow::FileRow(const FileModel &file, QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(11);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(15, 15));
+    QLabel *icon = symbolLabel(QStringLiteral("doc"), ThemeColor::textSecondary, 15, this);
+    icon->setObjectName(QStringLiteral("file-symbol"));
     icon->setFixedWidth(18);
     row->addWidget(icon);
 

@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -24,8 +23,9 @@ DropZonePane::DropZonePane(bool compact, DropHandler takeDrop, QWidget *parent)
     row->setContentsMargins(padding, padding, padding, padding);
     row->setSpacing(14);
 
-    QLabel *symbol = plainLabel(QString(), MacTheme::font(ThemeFont::body));
-    symbol->setPixmap(style()->standardIcon(QStyle::SP_FileDialogNewFolder).pixmap(22, 22));
+    // Drawn at the second-level title size (17).
+    QLabel *symbol = symbolLabel(QStringLiteral("folder.badge.plus"), ThemeColor::text, 17, this);
+    symbol->setObjectName(QStringLiteral("drop-zone-symbol"));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
 
     auto *prompt = new QVBoxLayout;

@@ -2,10 +2,10 @@
 
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 #include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
+#include "MarviskMac/Widgets/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace mvk {
@@ -39,7 +39,13 @@ MemoPane::MemoPane(QWidget *parent)
     header->addWidget(m_open, 0, Qt::AlignVCenter);
     m_share->setObjectName(QStringLiteral("share-pdf"));
     m_share->setAutoDefault(false);
-    m_share->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    // The share symbol in the label's colour and size, redrawn with the theme.
+    auto drawShareSymbol = [share = m_share] {
+        share->setIcon(
+            symbolIcon(QStringLiteral("square.and.arrow.up"), MacTheme::instance().color(ThemeColor::text), 13));
+    };
+    drawShareSymbol();
+    connect(&MacTheme::instance(), &MacTheme::changed, m_share, drawShareSymbol);
     m_share->setVisible(false);
     header->addWidget(m_share, 0, Qt::AlignVCenter);
     column->addLayout(header);

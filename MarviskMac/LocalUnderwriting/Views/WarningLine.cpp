@@ -3,7 +3,8 @@
 #include "MarviskMac/LocalUnderwriting/Views/UnderwritingStyle.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
+
+#include <algorithm>
 
 namespace mvk {
 
@@ -13,8 +14,13 @@ WarningLine::WarningLine(std::optional<ThemeColor> shade, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *symbol = plainLabel(QStringLiteral("⚠"), MacTheme::font(ThemeFont::body));
+    QLabel *symbol =
+        symbolLabel(QStringLiteral("exclamationmark.triangle"), shade.value_or(ThemeColor::text), 13, this);
+    symbol->setObjectName(QStringLiteral("warning-symbol"));
     symbol->setAccessibleName(QStringLiteral("Warning"));
+    // On the message's first line.
+    symbol->setFixedHeight(std::max(qRound(symbol->pixmap().deviceIndependentSize().height()),
+                                    m_text->fontMetrics().height()));
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
     if (shade)

@@ -1,5 +1,5 @@
 #pragma once
-// A warning symbol beside a selectable plain-text message.
+// The warning symbol ("exclamationmark.triangle") beside a selectable plain-text message.
 #include <QWidget>
 
 #include <optional>

@@ -1,20 +1,32 @@
 // The symbol table: every name the views pass draws its own bundled icon, in the tint and
-// size asked for, and the bundle holds exactly the icons in use beside their licence.
+// size asked for, and the bundle holds exactly the icons in use beside their licence. No view
+// draws a style's standard icon in a symbol's place.
 #include "MarviskMac/Documents/DeliverablesPanel.h"
+#include "MarviskMac/LocalUnderwriting/Views/DropZonePane.h"
+#include "MarviskMac/LocalUnderwriting/Views/MemoPane.h"
+#include "MarviskMac/LocalUnderwriting/Views/WarningLine.h"
+#include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/PaletteItem.h"
 #include "MarviskMac/Shell/PanelView.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/SymbolIcon.h"
+#include "MarviskMac/Workspace/DocumentsPanel.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace mvk {
 namespace {
@@ -61,7 +73,7 @@ QStringList literalsIn(const QString &text)
 QList<std::pair<QString, QString>> symbolLiteralsInSources()
 {
     static const QRegularExpression call(
-        QStringLiteral(R"(\b(symbolIcon|setSymbol|IconButton)\s*\(|\bOverviewRowContent\s*\{)"));
+        QStringLiteral(R"(\b(symbolIcon|symbolLabel|setSymbol|IconButton)\s*\(|\bOverviewRowContent\s*\{)"));
     QList<std::pair<QString, QString>> found;
     QDirIterator it(test::sourcePath(QStringLiteral("MarviskMac")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -93,7 +105,8 @@ TEST(SymbolIcon, EveryNameTheViewsUseHasAnIcon)
     QSet<QString> seen;
     for (const auto &[name, where] : names)
         seen.insert(name);
-    for (const char *expected : {"xmark", "magnifyingglass", "scope", "circle.dashed", "photo", "rectangle.on.rectangle"})
+    for (const char *expected :
+         {"xmark", "magnifyingglass", "scope", "circle.dashed", "photo", "rectangle.on.rectangle", "folder.badge.plus"})
         EXPECT_TRUE(seen.contains(QLatin1String(expected))) << expected;
 
     // Names held in tables: each panel's symbol, and every palette entry's.
@@ -112,6 +125,107 @@ TEST(SymbolIcon, EveryNameTheViewsUseHasAnIcon)
     for (const auto &[name, where] : names)
         EXPECT_FALSE(symbolIconFile(name).isEmpty()) << "no icon for \"" << name.toStdString() << "\" in "
                                                      << where.toStdString();
+}
+
+// A style's standard icon or pixmap named in code (comments left out): such an icon stands
+// where a view names a symbol and escapes the check above.
+const QRegularExpression &standardIconUse()
+{
+    static const QRegularExpression use(QStringLiteral(R"(\bstandard(Icon|Pixmap)\s*\(|\bSP_[A-Za-z]\w*)"));
+    return use;
+}
+
+TEST(SymbolIcon, TheStandardIconScanFindsEachForm)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(15, 15));", true},
+        {"QApplication::style()->standardPixmap(QStyle::SP_TitleBarCloseButton)", true},
+        {"button->setIcon(style.standardIcon (kIcon));", true},
+        {"const auto which = QStyle::SP_MessageBoxWarning;", true},
+        {"label->setPixmap(symbolIcon(QStringLiteral(\"doc\"), tint, 15).pixmap(18, 18));", false},
+        {"QLabel *icon = symbolLabel(QStringLiteral(\"doc\"), ThemeColor::textSecondary, 15, this);", false},
+        {"int SPAN_WIDTH = 3; // standard icons are not used here", false},
+    };
+    for (const auto &[line, found] : cases)
+        EXPECT_EQ(standardIconUse().match(QLatin1String(line)).hasMatch(), found) << line;
+}
+
+TEST(SymbolIcon, NoViewDrawsAStyleStandardIcon)
+{
+    static const QRegularExpression lineComment(QStringLiteral("//[^\n]*"));
+    static const QRegularExpression blockComment(QStringLiteral(R"(/\*.*?\*/)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    int scanned = 0;
+    QDirIterator it(test::sourcePath(QStringLiteral("MarviskMac")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++scanned;
+        const QStringList lines = QString::fromUtf8(file.readAll()).remove(blockComment).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString code = QString(lines[i]).remove(lineComment);
+            EXPECT_FALSE(standardIconUse().match(code).hasMatch())
+                << path.toStdString() << ":" << i + 1 << ": a style's standard icon where a symbol belongs: "
+                << code.trimmed().toStdString();
+        }
+    }
+    EXPECT_GT(scanned, 100);
+}
+
+// The image an icon or label shows, at `side` pixels.
+QImage shownImage(const QIcon &icon, int side)
+{
+    return icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(SymbolIcon, TheViewsThatNameASymbolDrawItInTheirTintAndSize)
+{
+    const MacTheme &theme = MacTheme::instance();
+    struct Case {
+        const char *view;
+        std::function<std::unique_ptr<QWidget>()> make;
+        const char *part; // object name of the label or button showing the symbol
+        const char *symbol;
+        ThemeColor tint;
+        qreal size;
+    };
+    FileModel file;
+    file.id = QStringLiteral("f1");
+    file.name = QStringLiteral("CIM.pdf");
+    const Case cases[] = {
+        {"file row", [file] { return std::make_unique<FileRow>(file); }, "file-symbol", "doc", ThemeColor::textSecondary,
+         15},
+        {"sign-in sheet",
+         [] {
+             return std::make_unique<LoginSheet>(nullptr, MacAppEnvironment::production(), nullptr, nullptr);
+         },
+         "login-error-symbol", "exclamationmark.triangle", ThemeColor::text, 12},
+        {"data room drop zone", [] { return std::make_unique<DropZonePane>(false, nullptr); }, "drop-zone-symbol",
+         "folder.badge.plus", ThemeColor::text, 17},
+        {"memo", [] { return std::make_unique<MemoPane>(); }, "share-pdf", "square.and.arrow.up", ThemeColor::text, 13},
+        {"underwriting error line", [] { return std::make_unique<WarningLine>(ThemeColor::accentStrong); },
+         "warning-symbol", "exclamationmark.triangle", ThemeColor::accentStrong, 13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.view);
+        const std::unique_ptr<QWidget> view = c.make();
+        const int side = qRound(c.size * 1.25);
+        const QImage expected = shownImage(symbolIcon(QLatin1String(c.symbol), theme.color(c.tint), c.size), side);
+        QImage shown;
+        if (auto *label = view->findChild<QLabel *>(QLatin1String(c.part))) {
+            EXPECT_EQ(label->property("symbol").toString(), QLatin1String(c.symbol));
+            shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        } else if (auto *button = view->findChild<QPushButton *>(QLatin1String(c.part))) {
+            shown = shownImage(button->icon(), side);
+        } else {
+            ADD_FAILURE() << "no " << c.part;
+            continue;
+        }
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected) << "not the symbol " << c.symbol << " in its tint and size";
+    }
 }
 
 QImage drawn(const QString &name, const QColor &color, qreal pointSize)
