@@ -643,6 +643,15 @@ TEST(ConversationMenuLayout, OpensUnderItsButtonScrollingInTheRoomBelowWithOneCh
         EXPECT_LT(menu->actionGeometry(actions.first()).top(), firstRow) << c.top;
         EXPECT_EQ(menu->geometry().topLeft(), corner) << c.top;
         EXPECT_EQ(menu->geometry().bottom(), screen.bottom()) << c.top;
+        // The keys walk it down to its last row in the same place (the separator is passed over).
+        for (qsizetype i = 0; i < actions.size() - 1; ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(menu, &key);
+        }
+        EXPECT_EQ(menu->activeAction(), actions.last()) << c.top;
+        EXPECT_LE(menu->actionGeometry(actions.last()).bottom(), menu->height()) << c.top;
+        EXPECT_EQ(menu->geometry().topLeft(), corner) << c.top;
+        EXPECT_EQ(menu->geometry().bottom(), screen.bottom()) << c.top;
 
         for (qsizetype i = 0; i < conversations.size(); ++i) {
             const bool current = conversations[i].sessionId == shown;
