@@ -4,11 +4,14 @@
 #include "MarviskMac/Answers/SnippetWebViewLoader.h"
 #include "MarviskMac/Widgets/MacTheme.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QDesktopServices>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -61,6 +64,66 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// A snippet is as tall as its page, so it never scrolls itself: the wheel and the touchpad
+// over it scroll the scroll area around it (the transcript), and the page's own zoom (Ctrl
+// with the wheel, pinching) stays off. The engine takes its input in a child widget of the
+// view that it makes later, so each child is watched as it comes.
+class WheelPassOn : public QObject
+{
+public:
+    WheelPassOn(QWidget *snippet, QWidget *web) : QObject(snippet), m_snippet(snippet) { watch(web); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+            return false;
+        case QEvent::Wheel:
+            passOn(static_cast<QWheelEvent *>(event));
+            return true;
+        case QEvent::NativeGesture:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void watch(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            watch(child);
+    }
+
+    QAbstractScrollArea *enclosingScrollArea() const
+    {
+        for (QWidget *w = m_snippet->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+                return area;
+        }
+        return nullptr;
+    }
+
+    void passOn(const QWheelEvent *wheel) const
+    {
+        QAbstractScrollArea *area = enclosingScrollArea();
+        if (!area)
+            return;
+        QWidget *viewport = area->viewport();
+        const QPointF global = wheel->globalPosition();
+        QWheelEvent passed(viewport->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                           wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                           wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(viewport, &passed);
+    }
+
+    QWidget *m_snippet;
+};
+
 } // namespace
 
 // ---- one snippet ----
@@ -77,6 +140,7 @@ SearchSuggestionsSnippetView *SearchSuggestionsSnippetView::create(SnippetWebVie
         return nullptr;
     QWidget *web = view->m_web->widget();
     web->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    new WheelPassOn(view.get(), web);
     auto *layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(web);

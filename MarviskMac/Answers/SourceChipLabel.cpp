@@ -3,8 +3,11 @@
 #include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Widgets/MacTheme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace mvk {
 
@@ -13,6 +16,13 @@ constexpr int kPadX = 9;
 constexpr int kPadY = 4;
 constexpr int kGap = 6;
 constexpr int kGlobe = 12;
+
+// A text's advance rounded up: QFontMetrics rounds to the nearest pixel, so a chip sized by
+// it could be a fraction short of its own title, which then lost characters to an ellipsis.
+int ceilAdvance(const QFontMetricsF &metrics, const QString &text)
+{
+    return int(std::ceil(metrics.horizontalAdvance(text)));
+}
 } // namespace
 
 QString chipAccessibilityLabel(const SourceChip &chip)
@@ -52,14 +62,14 @@ QColor SourceChipLabel::fill() const
 
 SourceChipLabel::Parts SourceChipLabel::layoutParts(int width) const
 {
-    const QFontMetrics fm(font());
-    const QFontMetrics mm(markerFont());
+    const QFontMetricsF fm(font());
+    const QFontMetricsF mm(markerFont());
     Parts p;
     const QString markers = m_chip.markers.join(QStringLiteral(", "));
     const QString page = m_chip.page ? QStringLiteral("p.") + QString::number(*m_chip.page) : QString();
-    const int markersIdeal = markers.isEmpty() ? 0 : mm.horizontalAdvance(markers);
-    const int titleIdeal = fm.horizontalAdvance(m_chip.title);
-    const int pageW = page.isEmpty() ? 0 : fm.horizontalAdvance(page);
+    const int markersIdeal = markers.isEmpty() ? 0 : ceilAdvance(mm, markers);
+    const int titleIdeal = ceilAdvance(fm, m_chip.title);
+    const int pageW = page.isEmpty() ? 0 : ceilAdvance(fm, page);
     int fixed = 2 * kPadX + pageW + (m_chip.isWeb ? kGlobe : 0);
     int items = 1 + (markers.isEmpty() ? 0 : 1) + (m_chip.isWeb ? 1 : 0) + (page.isEmpty() ? 0 : 1);
     fixed += kGap * (items - 1);
@@ -73,7 +83,7 @@ SourceChipLabel::Parts SourceChipLabel::layoutParts(int width) const
     p.markers = markers.isEmpty() ? QString() : mm.elidedText(markers, Qt::ElideRight, markersW);
     p.title = fm.elidedText(m_chip.title, Qt::ElideMiddle, titleW);
     p.page = page;
-    const int h = fm.height();
+    const int h = QFontMetrics(font()).height();
     int x = kPadX;
     const int y = kPadY;
     auto place = [&](int w) {
@@ -98,12 +108,12 @@ SourceChipLabel::Parts SourceChipLabel::parts() const
 
 QSize SourceChipLabel::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    const QFontMetrics mm(markerFont());
-    int w = 2 * kPadX + fm.horizontalAdvance(m_chip.title);
+    const QFontMetricsF fm(font());
+    const QFontMetricsF mm(markerFont());
+    int w = 2 * kPadX + ceilAdvance(fm, m_chip.title);
     int items = 1;
     if (!m_chip.markers.isEmpty()) {
-        w += mm.horizontalAdvance(m_chip.markers.join(QStringLiteral(", ")));
+        w += ceilAdvance(mm, m_chip.markers.join(QStringLiteral(", ")));
         ++items;
     }
     if (m_chip.isWeb) {
@@ -111,11 +121,11 @@ QSize SourceChipLabel::sizeHint() const
         ++items;
     }
     if (m_chip.page) {
-        w += fm.horizontalAdvance(QStringLiteral("p.") + QString::number(*m_chip.page));
+        w += ceilAdvance(fm, QStringLiteral("p.") + QString::number(*m_chip.page));
         ++items;
     }
     w += kGap * (items - 1);
-    return {std::min(w, kMaxWidth), fm.height() + 2 * kPadY};
+    return {std::min(w, kMaxWidth), QFontMetrics(font()).height() + 2 * kPadY};
 }
 
 QSize SourceChipLabel::minimumSizeHint() const

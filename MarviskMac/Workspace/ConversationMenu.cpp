@@ -10,7 +10,9 @@
 #include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/ScrollingMenuStyle.h"
 #include "MarviskMac/Workspace/TitleText.h"
+#include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QtMath>
@@ -25,6 +27,7 @@ constexpr int kSpacing = 6;
 
 ConversationMenu::ConversationMenu(MacAppModel *app, QWidget *parent) : QAbstractButton(parent), m_app(app)
 {
+    installWorkspaceAccessibility(); // the title is the button's value
     setObjectName(QStringLiteral("conversation-menu"));
     setAccessibleName(QStringLiteral("Conversation"));
     setFont(MacTheme::font(ThemeFont::toolbarTitle));
@@ -70,7 +73,10 @@ void ConversationMenu::refresh()
     if (title == m_title)
         return;
     m_title = title;
-    setAccessibleDescription(title);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, title);
+        QAccessible::updateAccessibility(&changed);
+    }
     updateGeometry();
     update();
 }
@@ -94,8 +100,12 @@ QMenu *ConversationMenu::buildConversationMenu(MacAppModel *app, const QString &
     for (const Conversation &conversation : conversations) {
         const QString title = truncatedTitle(displayTitle(conversation), kMaxTitleCharacters);
         QAction *action = menu->addAction(plainActionText(title));
-        action->setCheckable(true);
-        action->setChecked(current && *current == conversation.sessionId);
+        // Only the shown one is checkable: the style draws an empty box on every other
+        // checkable row.
+        if (current && *current == conversation.sessionId) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         const QString sessionId = conversation.sessionId;
         QObject::connect(action, &QAction::triggered, menu,
                          [weakApp, dealId, sessionId] { openConversation(weakApp, dealId, sessionId); });
@@ -121,8 +131,9 @@ void ConversationMenu::popUp()
     QMenu *menu = buildConversationMenu(m_app, m_dealId, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     Q_EMIT menuAboutToShow(menu);
-    // Its top-left corner sits 4 points below the button's bottom-left corner.
-    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    // Its top-left corner sits 4 points below the button's bottom-left corner, a long menu
+    // scrolling in the room below.
+    ScrollingMenuStyle::popUpBelow(menu, mapToGlobal(QPoint(0, height() + 4)));
 }
 
 QSize ConversationMenu::sizeHint() const

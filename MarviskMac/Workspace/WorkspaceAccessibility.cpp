@@ -1,5 +1,6 @@
 #include "MarviskMac/Workspace/WorkspaceAccessibility.h"
 
+#include "MarviskMac/Workspace/ConversationMenu.h"
 #include "MarviskMac/Workspace/PaletteView.h"
 #include "MarviskMac/Workspace/ReadingPane.h"
 #include "MarviskMac/Workspace/SidebarListModel.h"
@@ -93,6 +94,37 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.modal = true;
         return s;
+    }
+};
+
+// The conversation menu's button: "Conversation", its value the current conversation's
+// title; pressing it opens the menu.
+class ConversationMenuAccessible : public QAccessibleWidget
+{
+public:
+    explicit ConversationMenuAccessible(ConversationMenu *menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    ConversationMenu *menu() const { return static_cast<ConversationMenu *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return menu()->currentTitle();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{QAccessibleActionInterface::pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == QAccessibleActionInterface::pressAction())
+            menu()->click();
+        else
+            QAccessibleWidget::doAction(name);
     }
 };
 
@@ -343,6 +375,8 @@ QAccessibleInterface *workspaceFactory(const QString &className, QObject *object
         return new DealListAccessible(static_cast<SidebarDealList *>(object));
     if (className == QLatin1String(ReadingResizeStrip::staticMetaObject.className()))
         return new ResizeStripAccessible(static_cast<ReadingResizeStrip *>(object));
+    if (className == QLatin1String(ConversationMenu::staticMetaObject.className()))
+        return new ConversationMenuAccessible(static_cast<ConversationMenu *>(object));
     if (className == QLatin1String(PaletteView::staticMetaObject.className()))
         return new PaletteAccessible(static_cast<QWidget *>(object));
     return nullptr;

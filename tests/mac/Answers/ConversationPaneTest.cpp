@@ -5,6 +5,7 @@
 #include "MarviskMac/Answers/CopyAnswerButton.h"
 #include "MarviskMac/Answers/ErrorBanner.h"
 #include "MarviskMac/Answers/MessageRow.h"
+#include "MarviskMac/Answers/SearchSuggestionsView.h"
 #include "MarviskMac/Answers/SourceChipLabel.h"
 #include "MarviskMac/Answers/SourceChips.h"
 #include "MarviskMac/Answers/StatusLine.h"
@@ -350,6 +351,48 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
     pane.resize(900, 760);
     ASSERT_TRUE(settle(pane));
     EXPECT_EQ(lastBottomInViewport(pane), viewport->height());
+}
+
+// A search suggestion is as tall as its page: the wheel over it, on the engine's own input
+// widget or on the view, scrolls the transcript as it does beside it.
+TEST(ConversationPane, TheWheelOverASearchSuggestionScrollsTheTranscript)
+{
+    PaneFixture f;
+    test::run(f.model->restoreLastConversation());
+    for (const char *question : {"Revenue by year?", "Margin trend?"}) {
+        f.model->setDraft(QString::fromLatin1(question));
+        test::run(f.model->sendDraft());
+    }
+    std::unique_ptr<ConversationPane> pane = f.makePane();
+    pane->resize(900, 640);
+    pane->show();
+    ASSERT_TRUE(settle(*pane));
+    QScrollBar *bar = pane->transcript()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    MessageRow *answer = pane->rows().last();
+    ASSERT_TRUE(answer->suggestions());
+    ASSERT_FALSE(answer->suggestions()->snippetViews().isEmpty());
+    QWidget *web = answer->suggestions()->snippetViews().first()->webWidget();
+    // The engine makes its input widget once the page is up (it starts a process).
+    ASSERT_TRUE(spin([&] { return web->focusProxy() != nullptr; }, 30000));
+    ASSERT_TRUE(settle(*pane));
+
+    for (QWidget *target : {web->focusProxy(), web}) {
+        const int before = bar->value();
+        ASSERT_GT(before, 0);
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent up(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &up);
+        EXPECT_LT(bar->value(), before) << target->metaObject()->className();
+        // Down again, as a touchpad sends it: in pixels, with its phase.
+        const int scrolled = bar->value();
+        QWheelEvent down(at, target->mapToGlobal(at), QPoint(0, -30), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::ScrollUpdate, false, Qt::MouseEventSynthesizedBySystem);
+        QApplication::sendEvent(target, &down);
+        EXPECT_GT(bar->value(), scrolled) << target->metaObject()->className();
+        bar->setValue(bar->maximum());
+    }
 }
 
 // Ctrl+Return clicks the shown Send button wherever the focus is in the pane, while it is

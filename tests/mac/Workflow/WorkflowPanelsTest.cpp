@@ -1,6 +1,7 @@
 // The gates, risks and deal panels over their models, served by the stand-in: every state
 // text, the cleared toggle, the risks' filter, page and expansion, and the deal's facts.
 #include "fixtures/PerDealModelFixture.h"
+#include "MarviskMac/Answers/SourceChipLabel.h"
 #include "MarviskMac/Answers/SourceChips.h"
 #include "MarviskMac/Workflow/DealPanel.h"
 #include "MarviskMac/Workflow/DealPlanModel.h"
@@ -263,6 +264,27 @@ TEST(WorkflowRisksPanel, ExpansionSurvivesReloadAndReopeningAndChipsOpenTheirSou
     f.risks->resetRiskRegister();
     EXPECT_TRUE(f.risks->expandedRowIDs().isEmpty());
     EXPECT_EQ(countOf(*panel, "progress"), 1);
+}
+
+// A risk's chips are as wide as their content up to 300 points: in a panel with room for
+// them, each shows its title whole beside its page.
+TEST(WorkflowRisksPanel, SourceChipsShowTheTitlesTheyHaveRoomFor)
+{
+    RisksFixture f;
+    f.serve(findings({finding(1, "high",
+                              R"(,"file_id":"f-cim","file_name":"Northwind CIM.pdf","page":14,)"
+                              R"("external_sources":[{"title":"Sector add-back norms","uri":"https://example.org/a"}])")}));
+    auto panel = f.panel();
+    panel->resize(330, 600);
+    panel->show();
+    QCoreApplication::processEvents();
+    const QList<SourceChipLabel *> chips = panel->findChildren<SourceChipLabel *>();
+    ASSERT_EQ(chips.size(), 2);
+    for (SourceChipLabel *chip : chips) {
+        ASSERT_LE(chip->sizeHint().width(), SourceChipLabel::kMaxWidth);
+        EXPECT_EQ(chip->width(), chip->sizeHint().width()) << chip->chip().title.toStdString();
+        EXPECT_EQ(chip->parts().title, chip->chip().title);
+    }
 }
 
 // ---- deal ----

@@ -28,6 +28,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QGuiApplication>
+#include <QWheelEvent>
+#include <QPointer>
 
 namespace mvk {
 namespace {
@@ -289,7 +292,13 @@ TEST(SidebarView, RowsTopBarAndMenuFollowTheConversationAndApprovalsModelsTypedV
 
     conversation->setTitle(QStringLiteral("Covenant headroom"));
     EXPECT_EQ(unsaved()->title, "Covenant headroom");
-    EXPECT_EQ(bar.conversationMenu()->accessibleDescription(), "Covenant headroom");
+    // To assistive technology the button is "Conversation", its value the title.
+    QAccessibleInterface *menuElement = QAccessible::queryAccessibleInterface(bar.conversationMenu());
+    ASSERT_TRUE(menuElement);
+    EXPECT_EQ(menuElement->text(QAccessible::Name), "Conversation");
+    EXPECT_EQ(menuElement->text(QAccessible::Value), "Covenant headroom");
+    EXPECT_NE(menuElement->text(QAccessible::Description), "Covenant headroom");
+    EXPECT_EQ(menuElement->object()->objectName(), "conversation-menu");
     EXPECT_FALSE(unsaved()->isRunning);
     conversation->setSending(true);
     EXPECT_TRUE(unsaved()->isRunning);
@@ -567,6 +576,92 @@ TEST(ConversationMenuLayout, FiftySevenConversationsMakeOneScrollingColumnOnTheS
     EXPECT_LE(menu->height(), screen.height());
     EXPECT_EQ(menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu.get()), 1);
     menu->hide();
+}
+
+// The menu opens under its button even when it does not fit there: its top-left corner 4
+// points below the button's bottom-left, no lower than the screen's bottom, scrolling. Only
+// the shown conversation carries a check (and only it is checkable: the style draws an empty
+// box on any other checkable row).
+TEST(ConversationMenuLayout, OpensUnderItsButtonScrollingInTheRoomBelowWithOneCheck)
+{
+    DealListFixture f;
+    ASSERT_TRUE(test::spinUntil([&] {
+        if (f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading())
+            f.list(f.northwind)->loadMore();
+        return !f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading();
+    }));
+    ASSERT_EQ(f.list(f.northwind)->conversations().size(), 57);
+    // Harbor's 28 make a menu shorter than the screen, which Qt would move up whole.
+    const QDateTime base(QDate(2024, 11, 4), QTime(9, 0), Qt::UTC);
+    for (int i = 0; i < 24; ++i)
+        f.server.workspace().conversations.append({QStringLiteral("s-harbor-%1").arg(i), f.harbor, base,
+                                                   base.addSecs(-60 * i), 2, "active",
+                                                   QStringLiteral("Question %1").arg(i), {}});
+    test::run(f.list(f.harbor)->refresh());
+    ASSERT_EQ(f.list(f.harbor)->conversations().size(), 4 + 24);
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TopBar bar(f.app.get());
+    bar.resize(1000, TopBar::kHeight);
+    ConversationMenu *button = bar.conversationMenu();
+    QPointer<QMenu> menu;
+    QObject::connect(button, &ConversationMenu::menuAboutToShow, [&](QMenu *m) { menu = m; });
+
+    // Taller than the screen near its top; shorter than the screen, taller than the room, low on it.
+    const struct
+    {
+        QString deal;
+        int top;
+    } cases[] = {{f.northwind, screen.top() + 60}, {f.harbor, screen.bottom() - 260}};
+    for (const auto &c : cases) {
+        const QList<Conversation> conversations = f.list(c.deal)->conversations();
+        const QString shown = conversations[1].sessionId;
+        if (f.app->deals()->selectedDealID() != c.deal)
+            f.sidebar->activateRow(f.rowOf(Kind::dealHeader, c.deal), false);
+        test::run(f.app->showConversation(c.deal, shown));
+        ASSERT_EQ(f.app->conversationModel(c.deal)->sessionId(), shown);
+        bar.move(screen.left() + 40, c.top);
+        bar.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(button->dealId(), c.deal);
+        button->click();
+        ASSERT_TRUE(menu && menu->isVisible()) << c.top;
+        const QPoint corner = button->mapToGlobal(QPoint(0, button->height() + 4));
+        EXPECT_EQ(menu->geometry().topLeft(), corner) << c.top;
+        EXPECT_EQ(menu->geometry().bottom(), screen.bottom()) << c.top << ": all the room below";
+
+        // Longer than it is tall, it scrolls where it is: the wheel moves its rows up.
+        const QList<QAction *> actions = menu->actions();
+        ASSERT_EQ(actions.size(), conversations.size() + 2);
+        EXPECT_GT(menu->actionGeometry(actions.last()).bottom(), menu->height()) << c.top;
+        const int firstRow = menu->actionGeometry(actions.first()).top();
+        const QPointF inside(menu->width() / 2.0, menu->height() / 2.0);
+        QWheelEvent down(inside, menu->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        for (int i = 0; i < 3; ++i)
+            QApplication::sendEvent(menu, &down);
+        EXPECT_LT(menu->actionGeometry(actions.first()).top(), firstRow) << c.top;
+        EXPECT_EQ(menu->geometry().topLeft(), corner) << c.top;
+        EXPECT_EQ(menu->geometry().bottom(), screen.bottom()) << c.top;
+        // The keys walk it down to its last row in the same place (the separator is passed over).
+        for (qsizetype i = 0; i < actions.size() - 1; ++i) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(menu, &key);
+        }
+        EXPECT_EQ(menu->activeAction(), actions.last()) << c.top;
+        EXPECT_LE(menu->actionGeometry(actions.last()).bottom(), menu->height()) << c.top;
+        EXPECT_EQ(menu->geometry().topLeft(), corner) << c.top;
+        EXPECT_EQ(menu->geometry().bottom(), screen.bottom()) << c.top;
+
+        for (qsizetype i = 0; i < conversations.size(); ++i) {
+            const bool current = conversations[i].sessionId == shown;
+            EXPECT_EQ(actions[i]->isCheckable(), current) << i;
+            EXPECT_EQ(actions[i]->isChecked(), current) << i;
+        }
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menu.isNull()); // deleted on close
+    }
 }
 
 } // namespace
