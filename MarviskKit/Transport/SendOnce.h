@@ -11,7 +11,8 @@
 // the first origin (a refusal fails as TransportError InsecureRedirectError), the session's
 // proxy, the request's transfer time-out (restarted by any progress), cancellation through
 // the token. Each connection carries one exchange ("Connection: close"), so a request never
-// meets a connection the server has already given up on.
+// meets a connection the server has already given up on. A body leaves at the network's
+// pace (over TLS too): the process holds at most kSendOnceWindow of it.
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Async/MonotonicClock.h"
 #include "MarviskKit/Async/Sleep.h"
