@@ -16,6 +16,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -331,7 +332,7 @@ private:
     {
         const qintptr descriptor = m_socket.socketDescriptor();
         if (descriptor >= 0 && m_held < 0)
-            m_held = ::dup(int(descriptor));
+            m_held = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0); // no child process inherits it
     }
 
     // What the system holds for the socket and Qt has not read.
