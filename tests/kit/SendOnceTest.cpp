@@ -393,3 +393,28 @@ TEST(SendOnce, ATransferTimeOutWaitsWhileTheServerKeepsReading)
     EXPECT_EQ(reader.request.bodyRead, size);
     EXPECT_GT(steps, 2); // the upload took many times the time-out
 }
+
+// The same clock ends an exchange that falls silent: the request is in, nothing comes back,
+// and once the clock has moved past the time-out the exchange fails as TimeoutError.
+TEST(SendOnce, ATransferTimeOutEndsAnExchangeThatFallsSilent)
+{
+    SteppedClock clock;
+    constexpr std::chrono::milliseconds timeout = 300s;
+    RawServer server;
+    ASSERT_TRUE(server.isListening());
+    server.onConnection = [&clock, timeout](QSslSocket *socket) {
+        auto reader = std::make_shared<RequestReader>();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, &clock, timeout] {
+            if (reader->take(socket->readAll()))
+                clock.manual.advance(timeout); // and no answer
+        });
+    };
+    mvk::SendOnceOptions options;
+    options.clock = clock.manual.clock();
+    options.sleep = clock.sleep();
+    mvk::HTTPRequest request = post(server.url(QStringLiteral("/api/x")), "{}");
+    request.request.setTransferTimeout(int(timeout.count()));
+    QNetworkAccessManager session;
+    const auto failure = mvk::test::failureOf<mvk::TransportError>(mvk::sendOnce(&session, std::move(request), options));
+    EXPECT_EQ(failure.code(), QNetworkReply::TimeoutError);
+}
