@@ -73,8 +73,8 @@ qint64 systemBufferMax(const char *path)
 }
 
 // A TLS server whose reading the test paces: each turn of the event loop it reads at most
-// one slice of the request, and only when `mayRead` allows; once the whole body is in it
-// answers 200. Counts what it has read of the body.
+// one slice of the request (after `beforeRead`, where a test may step its clock); once the
+// whole body is in it answers 200. Counts what it has read of the body.
 class PacedTLSReader : public QObject
 {
 public:
@@ -103,14 +103,16 @@ public:
 
     RawServer server;
     RequestReader request;
-    std::function<bool()> mayRead = [] { return true; };
+    std::function<void()> beforeRead;
 
 private:
     void tick()
     {
         if (!m_socket || request.complete())
             return;
-        if (m_socket->bytesAvailable() > 0 && mayRead()) {
+        if (m_socket->bytesAvailable() > 0) {
+            if (beforeRead)
+                beforeRead();
             request.take(m_socket->read(kSlice));
             if (request.complete()) {
                 m_socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
@@ -370,14 +372,13 @@ TEST(SendOnce, ATransferTimeOutWaitsWhileTheServerKeepsReading)
     qint64 reportedAtStep = 0;
     qint64 readAtStep = 0;
     int steps = 0;
-    reader.mayRead = [&] {
+    reader.beforeRead = [&] {
         if (reported > reportedAtStep || reader.request.bodyRead - readAtStep >= step) {
             clock.manual.advance(timeout * 6 / 10);
             ++steps;
             reportedAtStep = reported;
             readAtStep = reader.request.bodyRead;
         }
-        return true;
     };
     mvk::SendOnceOptions options;
     options.bodyFile = bodyFile;
@@ -391,7 +392,7 @@ TEST(SendOnce, ATransferTimeOutWaitsWhileTheServerKeepsReading)
 
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(reader.request.bodyRead, size);
-    EXPECT_GT(steps, 2); // the upload took many times the time-out
+    EXPECT_GT(steps, 10); // the upload took several times the time-out
 }
 
 // The same clock ends an exchange that falls silent: the request is in, nothing comes back,
