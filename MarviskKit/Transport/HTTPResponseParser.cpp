@@ -36,6 +36,24 @@ bool isDigits(QByteArrayView text)
     return true;
 }
 
+// The last coding named by all Transfer-Encoding field lines read as one list (its name,
+// without parameters), none when no line names one.
+std::optional<QByteArray> finalTransferCoding(const HTTPHeaders &headers)
+{
+    std::optional<QByteArray> last;
+    for (const auto &[key, value] : headers) {
+        if (QByteArrayView(key).compare("Transfer-Encoding", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &element : value.split(',')) {
+            const qsizetype semicolon = element.indexOf(';');
+            const QByteArray coding = (semicolon < 0 ? element : element.first(semicolon)).trimmed();
+            if (!coding.isEmpty())
+                last = coding;
+        }
+    }
+    return last;
+}
+
 } // namespace
 
 QByteArray headerValue(const HTTPHeaders &headers, QByteArrayView name)
@@ -152,6 +170,18 @@ bool HTTPResponseParser::parseHead(qsizetype end)
         from = lf + 1;
         if (line.isEmpty())
             break;
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            // An obsolete line folding continues the field before it, read as one space.
+            if (headers.isEmpty()) {
+                fail(QStringLiteral("The answer has a malformed header line"));
+                return false;
+            }
+            QByteArray &value = headers.last().second;
+            const QByteArrayView more = line.trimmed();
+            if (!more.isEmpty())
+                value += (value.isEmpty() ? QByteArray() : QByteArray(" ")) + more.toByteArray();
+            continue;
+        }
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0) {
             fail(QStringLiteral("The answer has a malformed header line"));
@@ -185,10 +215,10 @@ bool HTTPResponseParser::parseHead(qsizetype end)
         m_framing = Framing::none;
         return true;
     }
-    const QByteArray coding = header("Transfer-Encoding").trimmed().toLower();
-    if (!coding.isEmpty()) {
-        // The last coding frames the body; without chunked the body runs to the close.
-        m_framing = coding.endsWith("chunked") ? Framing::chunked : Framing::untilClose;
+    if (const std::optional<QByteArray> coding = finalTransferCoding(m_headers)) {
+        // Transfer-Encoding outranks any Content-Length. The final coding frames the body:
+        // chunked, else the body runs to the close.
+        m_framing = coding->compare("chunked", Qt::CaseInsensitive) == 0 ? Framing::chunked : Framing::untilClose;
         m_chunkStep = ChunkStep::size;
         return true;
     }
@@ -252,7 +282,8 @@ void HTTPResponseParser::parseChunked()
             break;
         }
         case ChunkStep::dataEnd: {
-            if (m_buffer.size() < 2 && !(m_buffer.size() == 1 && m_buffer.at(0) == '\n'))
+            // The chunk's data ends with its line end; anything else there fails at once.
+            if (m_buffer.isEmpty() || (m_buffer.size() == 1 && m_buffer.at(0) == '\r'))
                 return;
             if (m_buffer.startsWith("\r\n"))
                 m_buffer.remove(0, 2);

@@ -1,8 +1,10 @@
 #pragma once
 // Reads one HTTP/1.1 answer from the bytes of a connection as they arrive: the status line
-// and headers (interim 1xx heads are skipped), then a body framed by chunked transfer
-// coding, by Content-Length, or by the end of the connection. Anything malformed, a head
-// over its size limit, or a body cut short fails the answer; nothing is guessed.
+// and headers (interim 1xx heads are skipped; a folded line continues its field), then a
+// body framed by chunked transfer coding, by Content-Length, or by the end of the
+// connection. All Transfer-Encoding lines form one list and its final coding decides:
+// chunked, or else the body runs to the close. Anything malformed, a head over its size
+// limit, or a body cut short fails the answer; nothing is guessed.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>

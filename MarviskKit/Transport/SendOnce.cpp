@@ -1,5 +1,6 @@
 #include "MarviskKit/Transport/SendOnce.h"
 
+#include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskKit/Transport/ChangeNotifier.h"
 #include "MarviskKit/Transport/HTTPResponseParser.h"
 #include "MarviskKit/Transport/LogRedaction.h"
@@ -14,8 +15,12 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QTimer>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -23,9 +28,10 @@ namespace mvk {
 
 namespace {
 
-// Body bytes handed to the socket at a time, and how many may wait in its buffer.
+// Body bytes handed to the socket at a time, and how many may wait in its buffers (before
+// encryption and after it) for the network.
 constexpr qint64 kBodyChunk = 64 * 1024;
-constexpr qint64 kWriteWindow = 256 * 1024;
+constexpr qint64 kWriteWindow = kSendOnceWindow;
 
 TransportError failureFor(QNetworkReply::NetworkError code, const QUrl &url)
 {
@@ -150,12 +156,10 @@ QByteArray requestHead(const Hop &hop, qint64 bodySize)
 class OneConnection : public QObject
 {
 public:
-    OneConnection(QNetworkAccessManager *session, Hop hop, std::function<void(qint64, qint64)> onProgress,
-                  CancellationToken cancel)
-        : m_hop(std::move(hop)), m_onProgress(std::move(onProgress)), m_cancel(std::move(cancel))
+    OneConnection(QNetworkAccessManager *session, Hop hop, const SendOnceOptions &options, CancellationToken cancel)
+        : m_hop(std::move(hop)), m_onProgress(options.onUploadProgress), m_clock(options.clock),
+          m_cancel(std::move(cancel))
     {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { fail(QNetworkReply::TimeoutError); });
         m_cancel.onCancel(this, [this] { end(); });
 
         const std::optional<QNetworkProxy> proxy = proxyFor(session, m_hop.url);
@@ -170,10 +174,16 @@ public:
         connect(&m_socket, &QAbstractSocket::proxyAuthenticationRequired, session,
                 &QNetworkAccessManager::proxyAuthenticationRequired);
         connect(&m_socket, &QAbstractSocket::readyRead, this, &OneConnection::readAnswer);
-        connect(&m_socket, &QAbstractSocket::bytesWritten, this, &OneConnection::written);
+        // Over TLS, bytesWritten fires once bytes are encrypted into the socket's own buffer;
+        // only encryptedBytesWritten says they left for the network (it fires for the
+        // handshake too).
+        if (isTLS(m_hop.url))
+            connect(&m_socket, &QSslSocket::encryptedBytesWritten, this, &OneConnection::written);
+        else
+            connect(&m_socket, &QAbstractSocket::bytesWritten, this, &OneConnection::written);
         connect(&m_socket, &QAbstractSocket::errorOccurred, this, &OneConnection::socketFailed);
         connect(&m_socket, &QAbstractSocket::disconnected, this, &OneConnection::closedByPeer);
-        restartTimer();
+        startWatch(options.sleep);
         const QString host = m_hop.url.host();
         const int port = m_hop.url.port(isTLS(m_hop.url) ? 443 : 80);
         if (isTLS(m_hop.url)) {
@@ -189,7 +199,10 @@ public:
             connect(&m_socket, &QSslSocket::encrypted, this, &OneConnection::sendHead);
             m_socket.connectToHostEncrypted(host, quint16(port));
         } else {
-            connect(&m_socket, &QAbstractSocket::connected, this, &OneConnection::sendHead);
+            connect(&m_socket, &QAbstractSocket::connected, this, [this] {
+                holdArrivals();
+                sendHead();
+            });
             m_socket.connectToHost(host, quint16(port));
         }
     }
@@ -228,24 +241,57 @@ private:
         return true;
     }
 
+    // The transfer time-out: a deadline moved by any progress, waited out by a pause that
+    // sleeps to the deadline as it stands and goes on sleeping while it has moved.
+    void startWatch(SleepFunction sleep)
+    {
+        if (m_hop.timeoutMs <= 0)
+            return;
+        restartTimer();
+        m_watch = TaskHandle::launch(
+            [self = QPointer<OneConnection>(this), clock = m_clock, sleep = std::move(sleep)](CancellationToken token) {
+                return watch(self, clock, sleep, std::move(token));
+            });
+    }
+
+    static QCoro::Task<void> watch(QPointer<OneConnection> self, MonotonicClock clock, SleepFunction sleep,
+                                   CancellationToken token)
+    {
+        for (;;) {
+            if (!self || self->m_ended)
+                co_return;
+            const std::chrono::nanoseconds left = self->m_deadline - clock();
+            if (left <= std::chrono::nanoseconds::zero()) {
+                self->fail(QNetworkReply::TimeoutError);
+                co_return;
+            }
+            co_await sleep(left, token);
+        }
+    }
+
     void restartTimer()
     {
         if (m_hop.timeoutMs > 0 && !m_ended)
-            m_timer.start(m_hop.timeoutMs);
+            m_deadline = m_clock() + std::chrono::milliseconds(m_hop.timeoutMs);
     }
+
+    // Bytes handed to the socket that have not yet left for the network: those still to be
+    // encrypted and those encrypted but not yet taken by the system (over plain TCP the
+    // second count is zero and the first is the socket's buffer).
+    qint64 unsent() const { return m_socket.bytesToWrite() + m_socket.encryptedBytesToWrite(); }
 
     void sendHead()
     {
         restartTimer();
         const QByteArray head = requestHead(m_hop, m_bodySize);
-        m_headSize = head.size();
         m_socket.write(head);
+        m_headSent = true;
         pumpBody();
     }
 
     void pumpBody()
     {
-        while (!m_ended && m_bodyQueued < m_bodySize && m_socket.bytesToWrite() < kWriteWindow) {
+        while (!m_ended && m_headSent && m_bodyQueued < m_bodySize && unsent() < kWriteWindow) {
             const qint64 want = qMin(kBodyChunk, m_bodySize - m_bodyQueued);
             const QByteArray chunk = m_file ? m_file->read(want) : m_hop.body->mid(m_bodyQueued, want);
             if (chunk.isEmpty()) {
@@ -262,18 +308,54 @@ private:
         }
     }
 
-    void written(qint64 bytes)
+    void written()
     {
         restartTimer();
-        m_written += bytes;
-        if (m_onProgress && m_bodySize > 0) {
-            const qint64 sent = qBound<qint64>(0, m_written - m_headSize, m_bodySize);
+        if (m_onProgress && m_headSent && m_bodySize > 0) {
+            // What is still in the socket is the end of what was handed to it: the head went
+            // first. Encrypted bytes count a little more than their plain text, so this never
+            // runs ahead.
+            const qint64 sent = qBound<qint64>(0, m_bodyQueued - unsent(), m_bodySize);
             if (sent > m_reported) {
                 m_reported = sent;
                 m_onProgress(sent, m_bodySize);
             }
         }
         pumpBody();
+    }
+
+    // A server may answer at once (413 before the body is in) and close without reading the
+    // rest. A write failing then makes Qt close the socket before the answer already queued
+    // for it is read, so over plain TCP a second handle on the socket keeps that answer
+    // readable until this connection ends.
+    void holdArrivals()
+    {
+        const qintptr descriptor = m_socket.socketDescriptor();
+        if (descriptor >= 0 && m_held < 0)
+            m_held = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0); // no child process inherits it
+    }
+
+    // What the system holds for the socket and Qt has not read.
+    void readHeld()
+    {
+        if (m_held < 0)
+            return;
+        char bytes[16 * 1024];
+        for (;;) {
+            const ssize_t n = ::recv(m_held, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            m_parser.feed(QByteArrayView(bytes, n));
+        }
+    }
+
+    void releaseHeld()
+    {
+        if (m_held >= 0)
+            ::close(m_held);
+        m_held = -1;
     }
 
     void readAnswer()
@@ -301,6 +383,7 @@ private:
         if (m_ended)
             return;
         m_parser.feed(m_socket.readAll());
+        readHeld();
         if (!m_parser.isDone() && !m_parser.hasFailed()) {
             m_parser.closed();
             if (!m_parser.isDone()) {
@@ -313,8 +396,17 @@ private:
 
     void socketFailed(QAbstractSocket::SocketError error)
     {
-        if (error == QAbstractSocket::RemoteHostClosedError)
+        if (m_ended)
+            return;
+        if (error == QAbstractSocket::RemoteHostClosedError) {
             closedByPeer();
+            return;
+        }
+        // Whatever failed, a complete answer that arrived first is the answer.
+        m_parser.feed(m_socket.readAll());
+        readHeld();
+        if (m_parser.isDone())
+            end();
         else
             fail(networkError(error));
     }
@@ -332,26 +424,29 @@ private:
         if (m_ended)
             return;
         m_ended = true;
-        m_timer.stop();
+        m_watch.cancel();
         m_socket.disconnect(this);
         m_socket.abort();
+        releaseHeld();
         m_changed.notify();
     }
 
     Hop m_hop;
     std::function<void(qint64, qint64)> m_onProgress;
+    MonotonicClock m_clock;
     CancellationToken m_cancel;
     QSslSocket m_socket;
-    QTimer m_timer;
+    MonotonicTime m_deadline;
+    TaskHandle m_watch;
     ChangeNotifier m_changed;
     std::unique_ptr<QFile> m_file;
     HTTPResponseParser m_parser;
     std::optional<TransportError> m_failure;
     qint64 m_bodySize = -1;
     qint64 m_bodyQueued = 0;
-    qint64 m_headSize = 0;
-    qint64 m_written = 0;
     qint64 m_reported = 0;
+    int m_held = -1;
+    bool m_headSent = false;
     bool m_ended = false;
 };
 
@@ -402,7 +497,7 @@ QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest req
             throw TransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone"));
         HTTPAnswer answer;
         {
-            auto connection = std::make_unique<OneConnection>(net.data(), hop, options.onUploadProgress, cancel);
+            auto connection = std::make_unique<OneConnection>(net.data(), hop, options, cancel);
             co_await connection->finished();
             answer = HTTPAnswer{connection->answer().status(), connection->answer().headers(),
                                 connection->answer().body()};
@@ -422,8 +517,11 @@ QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest req
             throw TransportError(QNetworkReply::InsecureRedirectError,
                                  QStringLiteral("Refused a redirect away from %1").arg(loggableURL(hop.url)));
         hop.url = target;
-        if (answer.status != 307 && answer.status != 308) {
-            // As the session does: other redirects continue as a GET without the body.
+        // 303 asks for a GET of the new address (a HEAD stays one); 301 and 302 turn only a
+        // POST into a GET; everything else goes on with its method and body.
+        const bool toGet = answer.status == 303 ? hop.verb != "HEAD"
+                                                : (answer.status == 301 || answer.status == 302) && hop.verb == "POST";
+        if (toGet) {
             hop.verb = "GET";
             hop.body.reset();
             hop.bodyFile.clear();

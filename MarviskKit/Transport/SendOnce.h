@@ -11,8 +11,11 @@
 // the first origin (a refusal fails as TransportError InsecureRedirectError), the session's
 // proxy, the request's transfer time-out (restarted by any progress), cancellation through
 // the token. Each connection carries one exchange ("Connection: close"), so a request never
-// meets a connection the server has already given up on.
+// meets a connection the server has already given up on. A body leaves at the network's
+// pace (over TLS too): the process holds at most kSendOnceWindow of it.
 #include "MarviskKit/Async/CancellationToken.h"
+#include "MarviskKit/Async/MonotonicClock.h"
+#include "MarviskKit/Async/Sleep.h"
 #include "MarviskKit/Transport/HTTPRequest.h"
 #include "MarviskKit/Transport/HTTPResponseParser.h"
 
@@ -39,12 +42,21 @@ struct HTTPAnswer
     QByteArray header(QByteArrayView name) const { return headerValue(headers, name); }
 };
 
+// Body bytes that may wait in a connection's buffers (before and after encryption) for the
+// network: what the process holds of a body, and how far progress may run ahead of what has
+// reached the network's own buffers.
+inline constexpr qint64 kSendOnceWindow = 256 * 1024;
+
 struct SendOnceOptions
 {
     // When set, the body is streamed from this file (the request's own body is ignored).
     QString bodyFile;
-    // Body bytes handed to the connection so far and in all; called on the request's thread.
+    // Body bytes that have left for the network so far (handed to the system, encrypted
+    // when over TLS) and in all; called on the request's thread.
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+    // The transfer time-out is measured on this clock and waited out through this pause.
+    MonotonicClock clock = systemMonotonicClock();
+    SleepFunction sleep = systemSleep();
 };
 
 // Whether a request of this method must never be sent again by the network layer.
