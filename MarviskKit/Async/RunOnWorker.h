@@ -40,6 +40,31 @@ struct WorkerOutcome
     std::atomic<bool> published{false};
 };
 
+// Carries the job's payload into the pool through an atomic. The pool hands a task queued
+// while its threads were busy to a running thread under its own mutex, which waits on futexes
+// that ThreadSanitizer cannot see: a plain capture read by the worker there looked like a race
+// with the caller's write of it. Every move goes through the atomic, so the hand-over is
+// ordered where both the language and the sanitizer can see it.
+template <class Payload>
+class WorkerHandoff
+{
+public:
+    explicit WorkerHandoff(std::unique_ptr<Payload> payload) { m_payload.store(payload.release(), std::memory_order_release); }
+    WorkerHandoff(WorkerHandoff &&other) noexcept
+    {
+        m_payload.store(other.m_payload.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_release);
+    }
+    WorkerHandoff(const WorkerHandoff &) = delete;
+    WorkerHandoff &operator=(const WorkerHandoff &) = delete;
+    WorkerHandoff &operator=(WorkerHandoff &&) = delete;
+    ~WorkerHandoff() { delete m_payload.exchange(nullptr, std::memory_order_acq_rel); }
+
+    std::unique_ptr<Payload> take() { return std::unique_ptr<Payload>(m_payload.exchange(nullptr, std::memory_order_acq_rel)); }
+
+private:
+    std::atomic<Payload *> m_payload{nullptr};
+};
+
 } // namespace detail
 
 template <class Work>
@@ -49,13 +74,19 @@ QCoro::Task<std::invoke_result_t<Work &>> runOnWorker(Work work)
     static_assert(!std::is_void_v<R> && !std::is_reference_v<R>, "the work returns a value");
 
     auto outcome = std::make_shared<detail::WorkerOutcome<R>>();
-    auto job = [outcome, work = std::move(work)]() mutable {
+    struct Payload
+    {
+        std::shared_ptr<detail::WorkerOutcome<R>> outcome;
+        Work work;
+    };
+    auto job = [handoff = detail::WorkerHandoff<Payload>(std::make_unique<Payload>(Payload{outcome, std::move(work)}))]() mutable {
+        const std::unique_ptr<Payload> payload = handoff.take();
         try {
-            outcome->value.emplace(work());
+            payload->outcome->value.emplace(payload->work());
         } catch (...) {
-            outcome->failure = std::current_exception();
+            payload->outcome->failure = std::current_exception();
         }
-        outcome->published.store(true, std::memory_order_release);
+        payload->outcome->published.store(true, std::memory_order_release);
     };
     // Built as a named local: GCC 12 destroys a lambda temporary inside co_await twice.
     QFuture<void> running = QtConcurrent::run(std::move(job));
