@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextFragment>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,13 @@ int MarkdownTextView::measureApart(int width) const
     // Laying the shown document out at a probed width would report a new size, and the
     // layout that asked would ask again: the copy takes every width but the view's own.
     // Parented to the view, it refuses resources as the view does.
-    if (!m_copy)
-        m_copy = document()->clone(const_cast<MarkdownTextView *>(this));
+    if (!m_copy) {
+        auto *self = const_cast<MarkdownTextView *>(this);
+        m_copy = document()->clone(self);
+        // The widths a layout pass asks come together; the heights stay kept, the copy
+        // (as large as the document) goes once the pass is over.
+        QTimer::singleShot(0, self, [self] { delete std::exchange(self->m_copy, nullptr); });
+    }
     m_copy->setTextWidth(width);
     return heightOf(m_copy);
 }

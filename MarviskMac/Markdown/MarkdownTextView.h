@@ -60,7 +60,7 @@ private:
     QPoint m_pressedAt;
     bool m_dragged = false;
     mutable QHash<int, int> m_heights;      // width -> height of the current content
-    mutable QTextDocument *m_copy = nullptr; // the content, laid out at widths other than the view's
+    mutable QTextDocument *m_copy = nullptr; // the content, for other widths (kept for one pass)
     QSize m_own{-1, -1};                    // the width the document was last laid out at, and its height
 };
 
