@@ -38,9 +38,9 @@ void MessageRow::buildQuestion()
     // lays the row out (a width set from the row's last width would hold the row at it and
     // take a pass per step to narrow).
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(80, 0, 0, 0);
     row->setSpacing(0);
-    row->addSpacerItem(new QSpacerItem(80, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    row->addStretch(0); // what the bubble leaves, once it is as wide as its longest line
     auto *bubble = new RoundedBox(14, ThemeColor::surfaceLight, std::nullopt, this);
     m_bubbleBox = bubble;
     bubble->setObjectName(QStringLiteral("question-bubble"));
@@ -52,7 +52,7 @@ void MessageRow::buildQuestion()
     m_bubble = answerLabel(m_message.text, MacTheme::font(ThemeFont::composer), ThemeColor::text, bubble, true);
     m_bubble->setObjectName(QStringLiteral("question-text"));
     inner->addWidget(m_bubble);
-    row->addWidget(bubble, 0, Qt::AlignTop);
+    row->addWidget(bubble, 1, Qt::AlignTop);
     fitBubble();
 }
 

@@ -537,6 +537,38 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
     }
 }
 
+// The question bubble takes its width from the row's layout: a row once wide does not hold
+// the transcript at that width (each narrowing step then laid the answers out again).
+TEST(MessageRow, AQuestionBubbleFollowsItsRowInOnePass)
+{
+    const QString text = QStringLiteral("How did revenue at Northwind Logistics develop in FY2021, and which of the "
+                                        "adjustments to EBITDA hold up against the invoices in the data room?");
+    ChatMessage m{QStringLiteral("q"), ChatMessage::Role::user, text, {}, {}, true, false};
+    MessageRow row(m, {});
+    row.resize(640, 200);
+    row.show();
+    QCoreApplication::processEvents();
+    QWidget *bubble = row.findChild<QWidget *>(QStringLiteral("question-bubble"));
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->geometry().right(), row.rect().right());
+    EXPECT_EQ(bubble->x(), 80); // wider than the row leaves it
+    EXPECT_LT(row.minimumSizeHint().width(), 300);
+
+    row.resize(300, row.heightForWidth(300));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(bubble->x(), 80);
+    EXPECT_EQ(bubble->geometry().right(), row.rect().right());
+    EXPECT_GE(bubble->height(), bubble->heightForWidth(bubble->width()));
+
+    // A short question keeps to its line, on the trailing side.
+    ChatMessage shortQuestion = m;
+    shortQuestion.text = QStringLiteral("Margins?");
+    row.setMessage(shortQuestion);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LT(bubble->width(), 120);
+    EXPECT_EQ(bubble->geometry().right(), row.rect().right());
+}
+
 TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
 {
     ChatMessage m{QStringLiteral("a"), ChatMessage::Role::assistant, QStringLiteral("x"), {}, {}, false, true};
