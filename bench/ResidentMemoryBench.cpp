@@ -7,7 +7,9 @@
 // - SignedInDealsAnswerPDF: signed in through the sheet, 5,000 deals listed, a 50 KB answer
 //   streamed into the deal's conversation and its first citation open on a 200-page PDF;
 //   limit 150 MB.
-// Three launches each; `ratio` = the median peak over its limit (1 or less), MB = 10^6 bytes.
+// Three launches each; `ratio` = the median peak over its limit (1 or less), MB = 10^6 bytes;
+// `launch_s` = the median seconds of a launch, from its start to the child's exit (a view that
+// goes on laying itself out shows here first).
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
 #include "MarviskMac/App/MarviskMacApp.h"
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,8 +272,11 @@ void measure(benchmark::State &state, const char *mode, double limitMB)
     }
     std::vector<double> peaks;
     std::vector<double> currents;
+    std::vector<double> seconds;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const std::optional<Resident> figures = launch(mode);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!figures) {
             state.SkipWithError("the application did not get there");
             return;
@@ -281,6 +287,7 @@ void measure(benchmark::State &state, const char *mode, double limitMB)
     const double peak = bench::median(peaks);
     state.counters["peak_MB"] = peak;
     state.counters["current_MB"] = bench::median(currents);
+    state.counters["launch_s"] = bench::median(seconds);
     state.counters["limit_MB"] = limitMB;
     state.counters["ratio"] = peak / limitMB;
 }

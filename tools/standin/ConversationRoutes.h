@@ -74,6 +74,11 @@ public:
     QList<Turn> turns(const QString &sessionId) const { return m_turns.value(sessionId); }
     // The sample answer: Markdown with a table and numbered citations.
     static QString sampleAnswer();
+    // The long answer (about 51 KB): 42 sections, each a heading, two paragraphs with
+    // citation markers, a list and a six-row table. The sample workspace answers the long
+    // question (kLongQuestion, in any letter case) with it.
+    static QString longAnswer();
+    static constexpr const char *kLongQuestion = "Write the full diligence report";
     static QJsonArray sampleCitations();
     int openStreams(const QString &sessionId) const;
     // Writes one event line ("data: …") to the open streams of a session.
@@ -93,7 +98,9 @@ private:
     bool knowsSession(const QString &sessionId) const;
     QList<Turn> &turnsOf(const QString &sessionId);
     void streamAnswer(const QString &sessionId, const QString &answer);
-    QString answer() const { return m_answer.value_or(sampleAnswer()); }
+    // The answer a question gets: the one set for every question, else the long answer to
+    // the long question, else the sample answer.
+    QString answerTo(const QString &question) const;
 
     StandinServer &m_server;
     QHash<QString, QList<Turn>> m_turns;
