@@ -248,7 +248,7 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
                                      {"citations", sampleCitations()},
                                      {"grader_passed", true},
                                      {"run_id", QStringLiteral("run-%1").arg(clientTurnId)},
-                                     {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}})));
+                                     {"search_suggestions", m_searchSuggestions}})));
     if (m_holdSubmits) {
         r.gate = std::make_shared<ResponseGate>();
         m_heldSubmits.append(r.gate);
@@ -267,7 +267,7 @@ void ConversationRoutes::completeTurn(const QString &clientTurnId)
         if (t.clientTurnId == clientTurnId) {
             t.response = answerTo(t.query);
             t.citations = sampleCitations();
-            t.searchSuggestions = QJsonArray{"Northwind consulting fees FY2023"};
+            t.searchSuggestions = m_searchSuggestions;
         }
     }
 }
@@ -367,7 +367,7 @@ void ConversationRoutes::streamAnswer(const QString &sessionId, const QString &a
     writeEvent(sessionId, QJsonObject{{"type", "TURN_RESULT"},
                                       {"response", answer},
                                       {"citations", sampleCitations()},
-                                      {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}});
+                                      {"search_suggestions", m_searchSuggestions}});
 }
 
 void addConversationRoutes(RouteTable &table)

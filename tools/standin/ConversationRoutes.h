@@ -69,6 +69,8 @@ public:
     void setSettings(const QString &sessionId, bool enabled, bool available);
     // The answer every question gets from now on (the sample answer until set); for the benchmarks.
     void setAnswer(const QString &answer) { m_answer = answer; }
+    // The search suggestions every answer carries from now on (one sample suggestion until set).
+    void setSearchSuggestions(const QJsonArray &suggestions) { m_searchSuggestions = suggestions; }
 
     // ---- state ----
     QList<Turn> turns(const QString &sessionId) const { return m_turns.value(sessionId); }
@@ -114,6 +116,7 @@ private:
     bool m_holdSubmits = false;
     int m_created = 0;
     std::optional<QString> m_answer;
+    QJsonArray m_searchSuggestions{QStringLiteral("Northwind consulting fees FY2023")};
 };
 
 } // namespace mvk::standin

@@ -8,6 +8,7 @@
 #include "MarviskMac/Citations/CitedPageModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "fixtures/ShellFixture.h"
 #include "standin/ConversationRoutes.h"
@@ -19,15 +20,22 @@
 namespace mvk {
 namespace {
 
-// Once the answers are rendered and the transcript's scroll has ended, the window lays out
-// and paints nothing more.
+// Once the answers are rendered, the transcript's scroll has ended, no sidebar spinner turns
+// and the window's geometry is unchanged over a pass, the window lays out and paints nothing
+// more.
 void expectQuiet(QWidget &window, const char *step)
 {
+    QList<QRect> before;
     test::spinUntil([&] {
         for (AnswerMarkdownView *view : window.findChildren<AnswerMarkdownView *>())
             view->flush();
         auto *pane = window.findChild<ConversationPane *>();
-        return !pane || !pane->isScrolling();
+        auto *deals = window.findChild<SidebarDealList *>();
+        QList<QRect> now;
+        for (const QWidget *widget : window.findChildren<QWidget *>())
+            now.append(widget->geometry());
+        return std::exchange(before, now) == now && !(pane && pane->isScrolling())
+               && !(deals && deals->isAnimatingSpinners());
     });
     const test::QuietCounts counts = test::countAfterSettling(&window);
     EXPECT_TRUE(counts.isQuiet()) << step << ": " << counts.describe().toStdString();

@@ -7,6 +7,7 @@
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
+#include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "standin/StandinServer.h"
 #include "support/QuietCheck.h"
@@ -184,7 +185,10 @@ TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession
     test::spinUntil([this] { return !server.requestsTo(QStringLiteral("/api/deals/")).isEmpty(); });
     EXPECT_FALSE(server.requestsTo(QStringLiteral("/api/deals/")).isEmpty());
     EXPECT_TRUE(commands->action(MenuCommand::search)->isEnabled());
-    ASSERT_TRUE(test::spinUntil([this] { return app->deals()->hasLoaded(); }));
+    ASSERT_TRUE(test::spinUntil([this] {
+        auto *deals = window.findChild<SidebarDealList *>();
+        return app->deals()->hasLoaded() && !(deals && deals->isAnimatingSpinners());
+    }));
     expectQuiet("signed in, the deals listed");
 
     app->auth()->signOut();
