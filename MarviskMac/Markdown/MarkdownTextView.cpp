@@ -13,7 +13,9 @@
 #include <QTextBlock>
 #include <QTextFragment>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mvk {
 
@@ -38,29 +40,75 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-        const int h = int(std::ceil(document()->size().height()));
-        if (h != m_lastHeight) {
-            m_lastHeight = h;
-            updateGeometry();
-        }
-    });
+    // Edits (and format changes) come before the layout that follows them.
+    connect(document(), &QTextDocument::contentsChange, this, &MarkdownTextView::forgetHeights);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &MarkdownTextView::ownLayoutChanged);
 }
+
+namespace {
+
+constexpr int kKeptWidths = 64; // a drag across the screen measures many widths
+
+int heightOf(const QTextDocument *document)
+{
+    return int(std::ceil(document->size().height()));
+}
+
+} // namespace
 
 int MarkdownTextView::heightForWidth(int width) const
 {
-    QTextDocument *doc = document();
-    const qreal previous = doc->textWidth();
-    doc->setTextWidth(width);
-    const int h = int(std::ceil(doc->size().height()));
-    if (previous != width && previous > 0)
-        doc->setTextWidth(previous);
-    return h;
+    // The view has no frame or margins: its width is its document's.
+    if (const auto kept = m_heights.constFind(width); kept != m_heights.cend())
+        return *kept;
+    const int height = document()->textWidth() == width ? heightOf(document()) : measureApart(width);
+    if (m_heights.size() >= kKeptWidths)
+        m_heights.clear();
+    m_heights.insert(width, height);
+    return height;
+}
+
+int MarkdownTextView::measureApart(int width) const
+{
+    // Laying the shown document out at a probed width would report a new size, and the
+    // layout that asked would ask again: the copy takes every width but the view's own.
+    // Parented to the view, it refuses resources as the view does.
+    if (!m_copy)
+        m_copy = document()->clone(const_cast<MarkdownTextView *>(this));
+    m_copy->setTextWidth(width);
+    return heightOf(m_copy);
+}
+
+void MarkdownTextView::forgetHeights()
+{
+    m_heights.clear();
+    delete std::exchange(m_copy, nullptr);
+}
+
+void MarkdownTextView::ownLayoutChanged()
+{
+    const qreal textWidth = document()->textWidth();
+    if (textWidth <= 0) // not laid out at a width of the view's yet
+        return;
+    const int width = qRound(textWidth);
+    const int height = heightOf(document());
+    // What the layouts were last given at this width: the height asked for it, else the
+    // height the view had at it.
+    const auto told = m_heights.constFind(width);
+    const int known = told != m_heights.cend() ? *told : m_own.width() == width ? m_own.height() : -1;
+    m_heights.insert(width, height);
+    m_own = {width, height};
+    if (height != known)
+        updateGeometry();
 }
 
 QSize MarkdownTextView::sizeHint() const
 {
-    const int w = width() > 0 ? width() : 480;
+    // The width the document is laid out at: while a resize is being laid out, width()
+    // may still be the old one and the document already at the new.
+    const qreal laidOut = document()->textWidth();
+    const int w = laidOut > 0 ? qRound(laidOut) : 480;
     return {w, heightForWidth(w)};
 }
 
@@ -71,12 +119,16 @@ QSize MarkdownTextView::minimumSizeHint() const
 
 void MarkdownTextView::resizeEvent(QResizeEvent *event)
 {
-    QTextEdit::resizeEvent(event);
-    const int h = int(std::ceil(document()->size().height()));
-    if (h != m_lastHeight) {
-        m_lastHeight = h;
-        updateGeometry();
-    }
+    QTextEdit::resizeEvent(event); // lays the document out at a new width
+    ownLayoutChanged();             // also when its size stayed the same
+}
+
+void MarkdownTextView::changeEvent(QEvent *event)
+{
+    // A new font lays the document out again, after the kept heights are gone.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        forgetHeights();
+    QTextEdit::changeEvent(event);
 }
 
 QVariant MarkdownTextView::loadResource(int, const QUrl &)

@@ -3,6 +3,13 @@
 // scroll bars, as tall as its text at the width it is given (height for width). A click on
 // a link, or Return or Space on a link reached with Tab, reports the link's address as
 // written; nothing is ever loaded or followed here.
+//
+// Asking a height never changes what is shown: the height at the view's own width comes
+// from its document, any other from a copy laid out apart, and each is kept per width until
+// the content or the font changes. Layouts are told of a new height only when the height at
+// the view's own width differs from what they were last given.
+#include <QHash>
+#include <QSize>
 #include <QTextEdit>
 
 namespace mvk {
@@ -25,6 +32,7 @@ Q_SIGNALS:
     void linkActivated(const QString &address);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -41,10 +49,19 @@ private:
     // Selects the next (or previous) link after (before) the cursor; false when none is left.
     bool selectLink(bool next);
 
+    // The height of the content laid out `width` wide, measured on the copy.
+    int measureApart(int width) const;
+    // Drops the kept heights and the copy (the content or the font changed).
+    void forgetHeights();
+    // The document was laid out again at the view's own width.
+    void ownLayoutChanged();
+
     QString m_pressedAnchor;
     QPoint m_pressedAt;
     bool m_dragged = false;
-    int m_lastHeight = -1;
+    mutable QHash<int, int> m_heights;      // width -> height of the current content
+    mutable QTextDocument *m_copy = nullptr; // the content, laid out at widths other than the view's
+    QSize m_own{-1, -1};                    // the width the document was last laid out at, and its height
 };
 
 } // namespace mvk

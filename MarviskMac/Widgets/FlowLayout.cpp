@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mvk {
@@ -83,7 +84,14 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::sizeHint() const
 {
-    const QSizeF size = measure(flowRows(idealSizes(), m_spacing), m_lineSpacing, std::nullopt);
+    // As wide as the widest item, not as the one row of all of them: a box around this
+    // layout asks its other items' heights at its hint's width (QLayout::totalSizeHint),
+    // which for a row of chips is a width the column may never have.
+    const QList<QSizeF> sizes = idealSizes();
+    qreal widest = 0;
+    for (const QSizeF &size : sizes)
+        widest = std::max(widest, size.width());
+    const QSizeF size = measure(flowRows(sizes, m_spacing, widest), m_lineSpacing, widest);
     return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
 }
 

@@ -2,7 +2,8 @@
 // Lays its items out in rows, left to right, wrapping to a new row when the next item
 // would pass the width; items are top-aligned, rows start at the leading edge and are not
 // stretched. Each item is given its ideal size (narrowed to the width when wider). No
-// cache: every pass measures every item once.
+// cache: every pass measures every item once. Its size hint is the rows at the widest
+// item's width (what `measure` gives for no proposal is one row of them all).
 #include <QLayout>
 #include <QList>
 

@@ -57,6 +57,23 @@ TEST(FlowLayout, RowsWrapOnlyWhenStrictlyWiderAndNarrowAWideItem)
     EXPECT_EQ(flow->heightForWidth(230), 56);
 }
 
+// The hint of a wrapping layout is its rows at the widest item's width: a vertical box
+// around it takes the hint's width to ask its other items' heights, and one row of every
+// chip is wider than a narrow column ever is.
+TEST(FlowLayout, HintsTheRowsAtItsWidestItem)
+{
+    QWidget host;
+    auto *flow = new FlowLayout(6, 6, &host);
+    EXPECT_EQ(flow->sizeHint(), QSize(0, 0));
+    for (QSize s : {QSize(100, 10), QSize(120, 30), QSize(60, 20), QSize(40, 20)}) {
+        auto *w = new QWidget(&host);
+        w->setFixedSize(s);
+        flow->addWidget(w);
+    }
+    EXPECT_EQ(flow->sizeHint(), QSize(120, 10 + 30 + 20 + 2 * 6)); // the last two share a row
+    EXPECT_EQ(flow->heightForWidth(flow->sizeHint().width()), flow->sizeHint().height());
+}
+
 AgentRuntimeCitation doc(qint64 number, QString file, std::optional<qint64> page)
 {
     AgentRuntimeCitation c;
