@@ -33,38 +33,37 @@ QString MessageRow::headerSuffix(const ChatMessage &message)
 
 void MessageRow::buildQuestion()
 {
+    // The bubble is as wide as its longest line and leaves at least 80 points on its leading
+    // side: the row's layout gives it what is left up to that width, in the same pass that
+    // lays the row out (a width set from the row's last width would hold the row at it and
+    // take a pass per step to narrow).
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addSpacerItem(new QSpacerItem(80, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->setSpacing(0);
+    row->addSpacerItem(new QSpacerItem(80, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
     auto *bubble = new RoundedBox(14, ThemeColor::surfaceLight, std::nullopt, this);
     m_bubbleBox = bubble;
     bubble->setObjectName(QStringLiteral("question-bubble"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    bubble->setSizePolicy(policy);
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(14, 9, 14, 9);
     m_bubble = answerLabel(m_message.text, MacTheme::font(ThemeFont::composer), ThemeColor::text, bubble, true);
     m_bubble->setObjectName(QStringLiteral("question-text"));
     inner->addWidget(m_bubble);
-    row->addWidget(bubble, 0, Qt::AlignRight | Qt::AlignTop);
-}
-
-void MessageRow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
+    row->addWidget(bubble, 0, Qt::AlignTop);
     fitBubble();
 }
 
-// The bubble is as wide as its longest line, and leaves at least 80 points on its leading side.
 void MessageRow::fitBubble()
 {
-    if (!m_bubbleBox || width() <= 0)
-        return;
     const QFontMetrics fm(m_bubble->font());
     int ideal = 0;
     for (const QString &line : m_message.text.split(u'\n'))
         ideal = std::max(ideal, fm.horizontalAdvance(line));
     const int padding = 28;
-    const int width = std::max(padding + 20, std::min(ideal + padding + 2, this->width() - 80));
-    m_bubbleBox->setFixedWidth(width);
+    m_bubbleBox->setMaximumWidth(std::max(padding + 20, ideal + padding + 2));
 }
 
 void MessageRow::buildAnswer()

@@ -41,11 +41,9 @@ public:
     CopyAnswerButton *copyButton() const { return m_copy; }
     QLabel *bubbleLabel() const { return m_bubble; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void buildQuestion();
+    // The bubble's widest: its longest line.
     void fitBubble();
     void buildAnswer();
     void updateAnswer();

@@ -13,6 +13,8 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Widgets/HoverButton.h"
 #include "fixtures/ShellFixture.h"
+#include "support/LayoutActivity.h"
+#include "support/LongAnswer.h"
 #include "support/QuietCheck.h"
 #include "support/TestSupport.h"
 #include "standin/ConversationRoutes.h"
@@ -30,11 +32,14 @@
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QTextBlock>
 #include <QTimeZone>
 #include <QWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 // QtGui's entry for a key from the window system, synchronous (the one QtTest uses, which
 // the suites do not link).
@@ -543,6 +548,79 @@ TEST(ConversationPane, ThePanesRestoreEndsWithThePaneAndSendingOutlivesIt)
     ASSERT_TRUE(spin([&] { return !f.model->isSending(); }));
     EXPECT_EQ(f.model->messages().last().role, ChatMessage::Role::assistant);
     EXPECT_FALSE(f.model->errorMessage());
+}
+
+// A long answer (51 KB) costs one layout of its document per change of the transcript's
+// width, none of the whole document per streamed frame, and nothing once it has settled.
+TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
+{
+    PaneFixture f;
+    test::run(f.model->restoreLastConversation());
+    ConversationModel &model = *f.model;
+    // The window places the pane by hand, as narrow as its column leaves it.
+    QWidget window;
+    window.resize(900, 700);
+    auto pane = f.makePane();
+    pane->setParent(&window);
+    pane->setGeometry(0, 0, 900, 700);
+    window.show();
+    ASSERT_TRUE(settle(*pane));
+
+    // The first heading holds the character that counts the layouts of its block.
+    const QString answer = test::longAnswer().insert(3, QChar::ObjectReplacementCharacter);
+    const QJsonArray citations = standin::ConversationRoutes::sampleCitations();
+    const QJsonObject held{{"session_id", *model.sessionId()}, {"response", answer},
+                           {"citations", citations},           {"grader_passed", true},
+                           {"run_id", "run-long"},             {"search_suggestions", QJsonArray{}}};
+    standin::ConversationRoutes &routes = f.server.conversations();
+    routes.setHoldSubmits(true);
+    routes.enqueueSubmit(
+        {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+    model.setDraft(QStringLiteral("Walk me through revenue quality."));
+    pane->composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] { return model.isSending() && routes.openStreams(*model.sessionId()) > 0; }));
+    const auto deliver = [&](const QString &text) {
+        routes.writeEvent(*model.sessionId(), QJsonObject{{"type", "TEXT_DELTA"}, {"text", text}});
+        return spin([&] { return model.messages().last().text.endsWith(text); }) && settle(*pane);
+    };
+    const int deltas = 40;
+    const qsizetype piece = answer.size() / deltas + 1;
+    ASSERT_TRUE(deliver(answer.first(piece)));
+    ASSERT_TRUE(deliver(answer.mid(piece, piece)));
+    AnswerMarkdownView *view = pane->rows().last()->answerView();
+    ASSERT_TRUE(view);
+    test::BlockLayouts layouts(view->document(), view->viewport());
+    for (qsizetype at = 2 * piece; at < answer.size(); at += piece) {
+        ASSERT_TRUE(deliver(answer.mid(at, piece))) << at;
+        EXPECT_EQ(layouts.count, 0) << at; // each frame lays out what it changed
+    }
+
+    for (const QJsonObject &event :
+         {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
+          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", citations}}})
+        routes.writeEvent(*model.sessionId(), event);
+    routes.releaseSubmits();
+    ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
+    ASSERT_TRUE(settle(*pane));
+    ASSERT_EQ(pane->rows().last()->answerView(), view);
+    EXPECT_EQ(view->document()->toPlainText().size(), view->document()->characterCount() - 1);
+
+    test::LayoutActivity activity(pane.get(), view);
+    ASSERT_TRUE(activity.settle());
+    EXPECT_EQ(activity.countOver(), 0);
+    // Back and forth, then to a width not seen before.
+    for (int width : {420, 900, 420, 900, 620}) {
+        SCOPED_TRACE(width);
+        layouts.count = 0;
+        pane->resize(width, 700);
+        ASSERT_TRUE(settle(*pane));
+        ASSERT_TRUE(activity.settle());
+        EXPECT_EQ(layouts.count, 1);
+        EXPECT_EQ(view->document()->textWidth(), view->width());
+        EXPECT_EQ(view->height(), int(std::ceil(view->document()->size().height())));
+        EXPECT_EQ(lastBottomInViewport(*pane), pane->transcript()->viewport()->height());
+        EXPECT_EQ(activity.countOver(), 0);
+    }
 }
 
 TEST(MessageRow, HeaderSuffixesAndElapsedTexts)
