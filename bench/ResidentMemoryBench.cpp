@@ -7,7 +7,10 @@
 // - SignedInDealsAnswerPDF: signed in through the sheet, 5,000 deals listed, a 50 KB answer
 //   streamed into the deal's conversation and its first citation open on a 200-page PDF;
 //   limit 150 MB.
-// Three launches each; `ratio` = the median peak over its limit (1 or less), MB = 10^6 bytes.
+// Three launches each, each against a fresh server; `ratio` = the median peak over its limit
+// (1 or less), MB = 10^6 bytes;
+// `launch_s` = the median seconds of a launch, from its start to the child's exit (a view that
+// goes on laying itself out shows here first).
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
 #include "MarviskMac/App/MarviskMacApp.h"
@@ -35,6 +38,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,9 +207,10 @@ struct Server
             deal.name = QStringLiteral("Bench deal %1").arg(i);
             workspace.deals.append(deal);
         }
+        static const QByteArray pdf = pdfOfPages(kPdfPages);
         for (standin::SampleFile &file : workspace.files)
             if (file.id == kCitedFile)
-                file.data = pdfOfPages(kPdfPages);
+                file.data = pdf;
         server.conversations().setAnswer(answerOf(kAnswerBytes));
     }
 };
@@ -219,6 +224,15 @@ Server &server()
     return *g_server;
 }
 
+// Each launch meets the workspace as the first one did: a server keeps every question asked,
+// so a kept one would have the next launch restore each earlier launch's 50 KB answer beside
+// its own (the third launch showed three), and the median was the second launch's.
+Server &freshServer()
+{
+    g_server.reset();
+    return server();
+}
+
 struct Resident
 {
     qint64 peakKiB = -1;
@@ -228,7 +242,7 @@ struct Resident
 // The child's figures; none when it failed (its output is printed).
 std::optional<Resident> launch(const char *mode)
 {
-    Server &s = server();
+    Server &s = freshServer();
     QTemporaryDir home;
     QProcess process;
     process.setProcessEnvironment(
@@ -269,8 +283,11 @@ void measure(benchmark::State &state, const char *mode, double limitMB)
     }
     std::vector<double> peaks;
     std::vector<double> currents;
+    std::vector<double> seconds;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const std::optional<Resident> figures = launch(mode);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!figures) {
             state.SkipWithError("the application did not get there");
             return;
@@ -281,6 +298,7 @@ void measure(benchmark::State &state, const char *mode, double limitMB)
     const double peak = bench::median(peaks);
     state.counters["peak_MB"] = peak;
     state.counters["current_MB"] = bench::median(currents);
+    state.counters["launch_s"] = bench::median(seconds);
     state.counters["limit_MB"] = limitMB;
     state.counters["ratio"] = peak / limitMB;
 }

@@ -195,7 +195,7 @@ void ConversationPane::showEvent(QShowEvent *event)
 void ConversationPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The title takes one line where it fits and wraps (to two at most) where it does not.
+    // The title takes one line where it fits and wraps where it does not.
     const int available = std::max(120, width() - 2 * 28 - 34 - 12);
     const int ideal = QFontMetrics(m_emptyTitle->font()).horizontalAdvance(m_emptyTitle->text()) + 2;
     m_emptyTitle->setWordWrap(ideal > available);
@@ -235,7 +235,8 @@ QWidget *ConversationPane::buildEmptyState()
         = answerLabel(emptyTitle(m_dealName), MacTheme::font(ThemeFont::serifDisplay), ThemeColor::text, state);
     title->setObjectName(QStringLiteral("empty-title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 4); // at most two lines
+    // Wrapped, the title is as tall as its lines at its width (height for width): a box held
+    // to two lines cut a third one at its top and bottom in a narrow column.
     m_emptyTitle = title;
     titleRow->addWidget(title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);

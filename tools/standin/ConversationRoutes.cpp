@@ -57,6 +57,61 @@ QString ConversationRoutes::sampleAnswer()
         "The top ten customers account for 38% of revenue [2].");
 }
 
+QString ConversationRoutes::longAnswer()
+{
+    static const QStringList areas{
+        QStringLiteral("Revenue quality"),   QStringLiteral("Customer concentration"), QStringLiteral("Pricing"),
+        QStringLiteral("Fleet utilisation"), QStringLiteral("Fuel pass-through"),      QStringLiteral("Working capital"),
+        QStringLiteral("Add-backs"),         QStringLiteral("Contract renewals")};
+    QString out;
+    for (int section = 1; section <= 42; ++section) {
+        const QString area = areas[(section - 1) % areas.size()];
+        const QString region = QStringLiteral("region %1").arg((section - 1) / areas.size() + 1);
+        const int base = 180 + section * 3;
+        out += QStringLiteral("## %1. %2, %3\n\n").arg(section).arg(area, region);
+        out += QStringLiteral("%1 in %2 moved from $%3.1M in FY2022 to $%4.4M in FY2023, a change the management "
+                              "accounts explain by new lanes and the full year of the depot opened in the spring "
+                              "of FY2022; the monthly ledger agrees with the audited totals within rounding [1]. "
+                              "The trend holds in each quarter once the one-off recharges are taken out.\n\n")
+                   .arg(area, region)
+                   .arg(base / 10)
+                   .arg(base / 9);
+        out += QStringLiteral("The data room supports the figures for %1 with invoices for the largest customers "
+                              "and the signed rate cards; what it does not hold is the renewal history before "
+                              "FY2021, so the earlier years rest on management's schedule alone [2]. A follow-up "
+                              "request for those contracts is listed below with the other open items.\n\n")
+                   .arg(region);
+        out += QStringLiteral("- Confirm the FY2023 %1 figures against the bank statements [1]\n"
+                              "- Ask for the renewal history of the top ten contracts\n"
+                              "- Recompute the adjusted margin without the recharges [2]\n\n")
+                   .arg(area.toLower());
+        out += QStringLiteral("| Measure | FY2021 | FY2022 | FY2023 |\n|---|---:|---:|---:|\n");
+        static const QStringList rows{QStringLiteral("Revenue"),        QStringLiteral("Gross profit"),
+                                      QStringLiteral("Reported EBITDA"), QStringLiteral("Adjustments"),
+                                      QStringLiteral("Adjusted EBITDA"), QStringLiteral("Cash conversion")};
+        for (int row = 0; row < rows.size(); ++row)
+            out += QStringLiteral("| %1 | $%2.%3M | $%4.%5M | $%6.%7M |\n")
+                       .arg(rows[row])
+                       .arg(base / (row + 1) - 20)
+                       .arg(row)
+                       .arg(base / (row + 1) - 10)
+                       .arg((row + 3) % 10)
+                       .arg(base / (row + 1))
+                       .arg((row + 7) % 10);
+        out += QLatin1Char('\n');
+    }
+    return out.trimmed();
+}
+
+QString ConversationRoutes::answerTo(const QString &question) const
+{
+    if (m_answer)
+        return *m_answer;
+    if (question.trimmed().compare(QLatin1String(kLongQuestion), Qt::CaseInsensitive) == 0)
+        return longAnswer();
+    return sampleAnswer();
+}
+
 QJsonArray ConversationRoutes::sampleCitations()
 {
     return QJsonArray{
@@ -181,18 +236,19 @@ ScriptedResponse ConversationRoutes::submit(const QString &dealId, const QString
         }
     }
 
+    const QString answer = answerTo(message);
     if (script.streamEvents)
-        streamAnswer(sessionId, answer());
+        streamAnswer(sessionId, answer);
     if (script.completeTurn)
         completeTurn(clientTurnId);
 
     ScriptedResponse r = script.response.value_or(ScriptedResponse::json(
         200, compactJSON(QJsonObject{{"session_id", sessionId},
-                                     {"response", answer()},
+                                     {"response", answer},
                                      {"citations", sampleCitations()},
                                      {"grader_passed", true},
                                      {"run_id", QStringLiteral("run-%1").arg(clientTurnId)},
-                                     {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}})));
+                                     {"search_suggestions", m_searchSuggestions}})));
     if (m_holdSubmits) {
         r.gate = std::make_shared<ResponseGate>();
         m_heldSubmits.append(r.gate);
@@ -209,9 +265,9 @@ void ConversationRoutes::completeTurn(const QString &clientTurnId)
     status->dispatchStatus = QStringLiteral("complete");
     for (Turn &t : turnsOf(status->sessionId)) {
         if (t.clientTurnId == clientTurnId) {
-            t.response = answer();
+            t.response = answerTo(t.query);
             t.citations = sampleCitations();
-            t.searchSuggestions = QJsonArray{"Northwind consulting fees FY2023"};
+            t.searchSuggestions = m_searchSuggestions;
         }
     }
 }
@@ -311,7 +367,7 @@ void ConversationRoutes::streamAnswer(const QString &sessionId, const QString &a
     writeEvent(sessionId, QJsonObject{{"type", "TURN_RESULT"},
                                       {"response", answer},
                                       {"citations", sampleCitations()},
-                                      {"search_suggestions", QJsonArray{"Northwind consulting fees FY2023"}}});
+                                      {"search_suggestions", m_searchSuggestions}});
 }
 
 void addConversationRoutes(RouteTable &table)

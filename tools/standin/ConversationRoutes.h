@@ -69,11 +69,18 @@ public:
     void setSettings(const QString &sessionId, bool enabled, bool available);
     // The answer every question gets from now on (the sample answer until set); for the benchmarks.
     void setAnswer(const QString &answer) { m_answer = answer; }
+    // The search suggestions every answer carries from now on (one sample suggestion until set).
+    void setSearchSuggestions(const QJsonArray &suggestions) { m_searchSuggestions = suggestions; }
 
     // ---- state ----
     QList<Turn> turns(const QString &sessionId) const { return m_turns.value(sessionId); }
     // The sample answer: Markdown with a table and numbered citations.
     static QString sampleAnswer();
+    // The long answer (about 51 KB): 42 sections, each a heading, two paragraphs with
+    // citation markers, a list and a six-row table. The sample workspace answers the long
+    // question (kLongQuestion, in any letter case) with it.
+    static QString longAnswer();
+    static constexpr const char *kLongQuestion = "Write the full diligence report";
     static QJsonArray sampleCitations();
     int openStreams(const QString &sessionId) const;
     // Writes one event line ("data: …") to the open streams of a session.
@@ -93,7 +100,9 @@ private:
     bool knowsSession(const QString &sessionId) const;
     QList<Turn> &turnsOf(const QString &sessionId);
     void streamAnswer(const QString &sessionId, const QString &answer);
-    QString answer() const { return m_answer.value_or(sampleAnswer()); }
+    // The answer a question gets: the one set for every question, else the long answer to
+    // the long question, else the sample answer.
+    QString answerTo(const QString &question) const;
 
     StandinServer &m_server;
     QHash<QString, QList<Turn>> m_turns;
@@ -107,6 +116,7 @@ private:
     bool m_holdSubmits = false;
     int m_created = 0;
     std::optional<QString> m_answer;
+    QJsonArray m_searchSuggestions{QStringLiteral("Northwind consulting fees FY2023")};
 };
 
 } // namespace mvk::standin

@@ -16,6 +16,7 @@
 #include "fixtures/ShellFixture.h"
 #include "support/LayoutActivity.h"
 #include "support/LongAnswer.h"
+#include "support/QuietCheck.h"
 #include "support/TestSupport.h"
 #include "standin/ConversationRoutes.h"
 
@@ -99,6 +100,16 @@ bool settle(ConversationPane &pane)
         const std::tuple now{bar->maximum(), bar->value(), pane.rows().isEmpty() ? 0 : lastBottomInViewport(pane)};
         return !pane.isScrolling() && std::exchange(before, now) == now;
     });
+}
+
+// Nothing is laid out or painted any more once the pane has come to rest. The answers these
+// checks follow carry no search suggestions: the web engine paints their pages on a schedule
+// of its own, which no event of the pane tells.
+void expectQuiet(ConversationPane &pane, const std::string &when)
+{
+    settle(pane);
+    const test::QuietCounts counts = test::countAfterSettling(&pane);
+    EXPECT_TRUE(counts.isQuiet()) << when << ": " << counts.describe().toStdString();
 }
 
 struct PaneFixture : test::ShellFixture
@@ -193,9 +204,40 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
                     ->isVisibleTo(pane.get()));
 }
 
+// In a narrow column the empty state's title wraps, to three lines at some widths, and its
+// box holds every line whole. The workspace places the pane by hand, narrower than its
+// layout's minimum width, as a parent widget here does.
+TEST(ConversationPane, AWrappedEmptyTitleIsAsTallAsItsLines)
+{
+    PaneFixture f;
+    QWidget column;
+    column.resize(900, 700);
+    ConversationPane pane(f.model.get(), QStringLiteral("Project Northwind"), QUrl(), {}, {}, &column);
+    pane.setGeometry(0, 0, 900, 700);
+    column.show();
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->startNewConversation();
+    ASSERT_TRUE(pane.showsEmptyState());
+    auto *title = pane.findChild<QLabel *>(QStringLiteral("empty-title"));
+    ASSERT_TRUE(title);
+    const QFontMetrics metrics(title->font());
+    int threeLines = 0;
+    for (int width = 240; width <= 900; width += 20) {
+        pane.setGeometry(0, 0, width, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect text = metrics.boundingRect(QRect(0, 0, title->width(), 10000),
+                                                Qt::AlignHCenter | Qt::TextWordWrap, title->text());
+        const int lines = text.height() / metrics.lineSpacing();
+        threeLines += lines == 3;
+        EXPECT_GE(title->height(), text.height()) << width << " wide, " << lines << " lines";
+    }
+    EXPECT_GT(threeLines, 0);
+}
+
 TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
 {
     PaneFixture f;
+    f.server.conversations().setSearchSuggestions({}); // see expectQuiet
     auto pane = f.makePane();
     pane->resize(900, 700);
     ASSERT_TRUE(activate(pane.get()));
@@ -229,6 +271,22 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     EXPECT_EQ(f.opened.first().citations, chips.first()->chip().citations);
     EXPECT_FALSE(pane->findChild<StatusLine *>(QStringLiteral("progress")));
     EXPECT_FALSE(pane->findChild<StopButton *>(QStringLiteral("stop-turn"))->isVisibleTo(pane.get()));
+
+    // At rest in a wide column, and in a narrow one (a 1440-point window with the panel column
+    // and the reading pane open), where the chips wrap under the answer's text. The workspace
+    // places the pane by hand, narrower than its layout's minimum width.
+    expectQuiet(*pane, "900 wide");
+    {
+        QWidget column;
+        column.resize(320, 700);
+        ConversationPane narrow(f.model.get(), QStringLiteral("Project Harbor"), QUrl(), {}, {}, &column);
+        narrow.setGeometry(0, 0, 320, 700);
+        column.show();
+        expectQuiet(narrow, "320 wide");
+        const auto wrapped = narrow.rows().last()->findChildren<SourceChipLabel *>();
+        ASSERT_GE(wrapped.size(), 2);
+        EXPECT_GT(wrapped.last()->y(), wrapped.first()->y());
+    }
 
     // The copy button puts the trimmed Markdown on the clipboard.
     CopyAnswerButton *copy = answer->copyButton();
@@ -397,6 +455,34 @@ TEST(ConversationPane, TheWheelOverASearchSuggestionScrollsTheTranscript)
         QApplication::sendEvent(target, &down);
         EXPECT_GT(bar->value(), scrolled) << target->metaObject()->className();
         bar->setValue(bar->maximum());
+    }
+}
+
+// The long answer (51 KB of sections, tables and citations) comes to rest once streamed and
+// again after each change of the column's width, down to the narrow column of a 1440-point
+// window with the panel column and the reading pane open, where its chips wrap. The workspace
+// places the pane by hand, narrower than its layout's minimum width, as a parent does here.
+TEST(ConversationPane, TheLongAnswerComesToRestAfterEachResize)
+{
+    PaneFixture f;
+    f.server.conversations().setSearchSuggestions({}); // see expectQuiet
+    QWidget column;
+    column.resize(1000, 700);
+    ConversationPane pane(f.model.get(), QStringLiteral("Project Harbor"), QUrl(), {}, {}, &column);
+    pane.setGeometry(0, 0, 1000, 700);
+    column.show();
+    ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
+    f.model->setDraft(QString::fromLatin1(standin::ConversationRoutes::kLongQuestion));
+    pane.composer()->sendButton()->click();
+    ASSERT_TRUE(spin([&] {
+        return !f.model->isSending() && f.model->messages().last().isFinal
+               && f.model->messages().last().text == standin::ConversationRoutes::longAnswer();
+    }, 60000));
+    ASSERT_GE(f.model->messages().last().text.toUtf8().size(), 50 * 1024);
+    expectQuiet(pane, "streamed at 1000");
+    for (const int width : {800, 320, 800}) {
+        pane.setGeometry(0, 0, width, 700);
+        expectQuiet(pane, "resized to " + std::to_string(width));
     }
 }
 

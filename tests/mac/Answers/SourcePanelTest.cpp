@@ -1,8 +1,17 @@
+#include "MarviskKit/Coding/JSONCoding.h"
 #include "MarviskMac/Answers/SourcePanel.h"
+#include "MarviskMac/Markdown/MarkdownTextView.h"
 #include "MarviskMac/Shell/PanelModel.h"
+#include "MarviskMac/Workspace/PanelContainer.h"
 #include "fixtures/FakeCitedPageModel.h"
+#include "standin/ConversationRoutes.h"
+#include "support/QuietCheck.h"
+#include "support/TestSupport.h"
 
+#include <QJsonDocument>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -125,6 +134,39 @@ TEST(SourcePanel, TheViewShowsBlocksActionsAndTheCitedPage)
     QWidget *page = view.findChild<QWidget *>(QStringLiteral("fake-cited-page"));
     model.setPage(false, std::nullopt);
     EXPECT_EQ(view.findChild<QWidget *>(QStringLiteral("fake-cited-page")), page);
+}
+
+// Each sample citation, opened alone as its chip or marker opens it, in the panel column with
+// and without the column's scroll bar (its excerpt box 308 and 294 wide): once laid out, the
+// panel lays out and paints nothing more.
+TEST(SourcePanel, EachSampleCitationComesToRestInThePanelColumn)
+{
+    const auto citations = decode<QList<AgentRuntimeCitation>>(
+        QJsonDocument(standin::ConversationRoutes::sampleCitations()).toJson(QJsonDocument::Compact));
+    ASSERT_EQ(citations.size(), 2);
+    for (const AgentRuntimeCitation &citation : citations) {
+        for (const bool scrolls : {false, true}) {
+            const std::string label = citation.excerpt.value_or(QString()).toStdString() + (scrolls ? ", scrolled" : "");
+            PanelModel panel;
+            test::FakeCitedPageModel model;
+            auto *view = new SourcePanel(&panel, &model);
+            PanelContainer column(QStringLiteral("Sources"), false, QString(), view);
+            column.resize(PanelContainer::kWidth, scrolls ? 140 : 900);
+            const SourceSelection selection{{citation}};
+            panel.openSource(selection, std::nullopt);
+            model.set(selection, 0);
+            column.show();
+            auto *excerpt = view->findChild<MarkdownTextView *>(QStringLiteral("source-excerpt"));
+            ASSERT_TRUE(excerpt) << label;
+            const QScrollBar *bar = column.scrollArea()->verticalScrollBar();
+            ASSERT_TRUE(test::spinUntil([&] { return excerpt->isVisible() && bar->isVisible() == scrolls; })) << label;
+            EXPECT_EQ(excerpt->width(), scrolls ? 294 : 308) << label;
+
+            const test::QuietCounts counts = test::countAfterSettling(&column);
+            EXPECT_TRUE(counts.isQuiet()) << label << ": " << counts.describe().toStdString();
+            EXPECT_EQ(excerpt->height(), excerpt->heightForWidth(excerpt->width())) << label;
+        }
+    }
 }
 
 } // namespace

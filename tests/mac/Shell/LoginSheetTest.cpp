@@ -2,12 +2,15 @@
 #include "mac/ShellUiTestSupport.h"
 #include "MarviskMac/App/LiveWiring.h"
 #include "MarviskMac/Shell/AuthModel.h"
+#include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/LoginSheet.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/MarviskCommands.h"
 #include "MarviskMac/Shell/SheetOverlay.h"
+#include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "standin/StandinServer.h"
+#include "support/QuietCheck.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -165,6 +168,12 @@ TEST_F(SignInSheet, AFailedSignInGivesTheFocusBackWhereItWas)
 
 TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession)
 {
+    // The window at rest under the sheet, and again once signed in with the deals listed.
+    const auto expectQuiet = [this](const char *step) {
+        const test::QuietCounts counts = test::countAfterSettling(&window);
+        EXPECT_TRUE(counts.isQuiet()) << step << ": " << counts.describe().toStdString();
+    };
+    expectQuiet("the sign-in sheet");
     const standin::SampleUser user = server.workspace().users.first();
     submit(QStringLiteral("  ") + user.email, user.password);
     ASSERT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedIn);
@@ -176,6 +185,11 @@ TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession
     test::spinUntil([this] { return !server.requestsTo(QStringLiteral("/api/deals/")).isEmpty(); });
     EXPECT_FALSE(server.requestsTo(QStringLiteral("/api/deals/")).isEmpty());
     EXPECT_TRUE(commands->action(MenuCommand::search)->isEnabled());
+    ASSERT_TRUE(test::spinUntil([this] {
+        auto *deals = window.findChild<SidebarDealList *>();
+        return app->deals()->hasLoaded() && !(deals && deals->isAnimatingSpinners());
+    }));
+    expectQuiet("signed in, the deals listed");
 
     app->auth()->signOut();
     EXPECT_TRUE(view->sheetOverlay()->isPresented());

@@ -6,11 +6,15 @@
 #include "MarviskMac/Valuation/MemoModel.h"
 #include "MarviskMac/Valuation/MemoPanel.h"
 #include "MarviskMac/Valuation/MemoSectionView.h"
+#include "MarviskMac/Workspace/PanelContainer.h"
 #include "fixtures/PerDealModelFixture.h"
+#include "support/QuietCheck.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace mvk {
 namespace {
@@ -140,34 +144,41 @@ TEST_F(MemoFixture, RefreshWhileWritingStopsOnCompleteAndOnFailure)
 
 TEST_F(MemoFixture, PanelShowsTheMemoOnceWritten)
 {
-    auto panel = std::make_unique<MemoPanel>(model.get());
+    // In the panel column, as the workspace shows it.
+    auto *panel = new MemoPanel(model.get());
     EXPECT_NE(panel->findChild<QWidget *>("memo-progress"), nullptr);
-    panel->resize(480, 1600);
-    panel->show();
+    PanelContainer column(QStringLiteral("Investment memo"), false, QString(), panel);
+    column.resize(PanelContainer::kWidth, 760);
+    column.show();
     test::run(model->load());
     settle();
-    EXPECT_EQ(labels(panel.get(), "memo-writing"), QStringList{"The memo is being written."});
+    EXPECT_EQ(labels(panel, "memo-writing"), QStringList{"The memo is being written."});
     EXPECT_EQ(panel->refreshKey(), "d-northwind-true");
 
     // The panel's refresh task sleeps on the manual clock, then finds the memo complete.
     ASSERT_TRUE(test::spinUntil([&] { return model->memo() && !model->isBeingWritten(); }));
     settle();
     EXPECT_EQ(panel->refreshKey(), "d-northwind-false");
-    EXPECT_EQ(labels(panel.get(), "memo-section-title"),
+    EXPECT_EQ(labels(panel, "memo-section-title"),
               (QStringList{"Executive summary", "Financial highlights", "Key risks", "Recommendation", "Appendix notes"}));
-    EXPECT_FALSE(labels(panel.get(), "memo-header").isEmpty());
-    EXPECT_FALSE(labels(panel.get(), "memo-disclaimer").isEmpty());
-    const QStringList boxes = labels(panel.get(), "memo-placeholder-text");
+    EXPECT_FALSE(labels(panel, "memo-header").isEmpty());
+    EXPECT_FALSE(labels(panel, "memo-disclaimer").isEmpty());
+    const QStringList boxes = labels(panel, "memo-placeholder-text");
     EXPECT_EQ(boxes, (QStringList{"Chart: EBITDA bridge, 2024 to 2029. Shown in the web app.",
                                   "Chart: Spot versus contract mix. Shown in the web app.",
                                   "Table unavailable: the table data in this section could not be read."}));
-    EXPECT_EQ(labels(panel.get(), "memo-table-title"), QStringList{"Operating summary"});
+    EXPECT_EQ(labels(panel, "memo-table-title"), QStringList{"Operating summary"});
+
+    // The sections, taller than the column, come to rest beside its scroll bar.
+    ASSERT_TRUE(test::spinUntil([&] { return column.scrollArea()->verticalScrollBar()->isVisible(); }));
+    const test::QuietCounts counts = test::countAfterSettling(&column);
+    EXPECT_TRUE(counts.isQuiet()) << counts.describe().toStdString();
 
     // An error replaces the memo.
     server.setResponse("GET", kPath, ScriptedResponse::json(403, "{}"));
     test::run(model->load());
     settle();
-    EXPECT_EQ(labels(panel.get()), QStringList{"You don't have access to this deal's memo."});
+    EXPECT_EQ(labels(panel), QStringList{"You don't have access to this deal's memo."});
 }
 
 TEST_F(MemoFixture, PanelStatusNotices)
