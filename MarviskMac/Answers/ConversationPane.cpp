@@ -12,6 +12,7 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/VellMark.h"
 #include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
 
@@ -195,10 +196,9 @@ void ConversationPane::showEvent(QShowEvent *event)
 void ConversationPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The title takes one line where it fits and wraps where it does not.
+    // The title takes one line where it fits and wraps (to two at most) where it does not.
     const int available = std::max(120, width() - 2 * 28 - 34 - 12);
-    const int ideal = QFontMetrics(m_emptyTitle->font()).horizontalAdvance(m_emptyTitle->text()) + 2;
-    m_emptyTitle->setWordWrap(ideal > available);
+    const int ideal = QFontMetrics(m_emptyTitle->font()).horizontalAdvance(m_emptyTitle->fullText()) + 2;
     m_emptyTitle->setFixedWidth(std::min(ideal, available));
 }
 
@@ -231,12 +231,13 @@ QWidget *ConversationPane::buildEmptyState()
     titleRow->setSpacing(12);
     titleRow->addStretch(1);
     titleRow->addWidget(new VellMark(34, state), 0, Qt::AlignVCenter);
-    QLabel *title
-        = answerLabel(emptyTitle(m_dealName), MacTheme::font(ThemeFont::serifDisplay), ThemeColor::text, state);
+    // Two lines at most, each as tall as its text: a long deal name in a narrow column ends in
+    // an ellipsis on the second line instead of a third line cut at its top and bottom.
+    auto *title = new LineLimitedLabel(emptyTitle(m_dealName), 2, Qt::ElideRight, state);
+    title->setFont(MacTheme::font(ThemeFont::serifDisplay));
+    setThemeTextColor(title, ThemeColor::text);
     title->setObjectName(QStringLiteral("empty-title"));
     title->setAlignment(Qt::AlignCenter);
-    // Wrapped, the title is as tall as its lines at its width (height for width): a box held
-    // to two lines cut a third one at its top and bottom in a narrow column.
     m_emptyTitle = title;
     titleRow->addWidget(title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);

@@ -27,6 +27,7 @@ namespace mvk {
 class ConversationComposer;
 class ConversationModel;
 class ErrorBanner;
+class LineLimitedLabel;
 class MessageRow;
 class StatusLine;
 class StopButton;
@@ -90,7 +91,7 @@ private:
 
     QStackedWidget *m_states = nullptr;
     QWidget *m_empty = nullptr;
-    QLabel *m_emptyTitle = nullptr;
+    LineLimitedLabel *m_emptyTitle = nullptr;
     QWidget *m_conversation = nullptr;
     ConversationComposer *m_emptyComposer = nullptr;
     ConversationComposer *m_composer = nullptr;

@@ -13,6 +13,7 @@
 #include "MarviskMac/Answers/WebToggle.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "fixtures/ShellFixture.h"
 #include "support/LayoutActivity.h"
 #include "support/LongAnswer.h"
@@ -127,6 +128,21 @@ struct PaneFixture : test::ShellFixture
         test::run(app->auth()->restoreSession());
         model = std::make_unique<ConversationModel>(QStringLiteral("d-harbor"), api, sse, app->auth(), &pending);
     }
+    // The next question's submit is held open until its stream ends, then answers `answer`.
+    standin::ConversationRoutes &holdAnswer(const QString &answer, const char *runId)
+    {
+        const QJsonObject held{{"session_id", *model->sessionId()},
+                               {"response", answer},
+                               {"citations", standin::ConversationRoutes::sampleCitations()},
+                               {"grader_passed", true},
+                               {"run_id", runId},
+                               {"search_suggestions", QJsonArray{}}};
+        standin::ConversationRoutes &routes = server.conversations();
+        routes.setHoldSubmits(true);
+        routes.enqueueSubmit(
+            {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+        return routes;
+    }
     std::unique_ptr<ConversationPane> makePane()
     {
         return std::make_unique<ConversationPane>(
@@ -140,7 +156,7 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
     PaneFixture f;
     auto pane = f.makePane();
     ASSERT_TRUE(pane->showsEmptyState());
-    EXPECT_EQ(pane->findChild<QLabel *>(QStringLiteral("empty-title"))->text(),
+    EXPECT_EQ(pane->findChild<LineLimitedLabel *>(QStringLiteral("empty-title"))->fullText(),
               QStringLiteral("What do you need on Project Harbor?"));
     ConversationComposer *composer = pane->composer();
     EXPECT_EQ(composer->field()->placeholderText(), QStringLiteral("Ask the deal team"));
@@ -204,10 +220,11 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
                     ->isVisibleTo(pane.get()));
 }
 
-// In a narrow column the empty state's title wraps, to three lines at some widths, and its
-// box holds every line whole. The workspace places the pane by hand, narrower than its
-// layout's minimum width, as a parent widget here does.
-TEST(ConversationPane, AWrappedEmptyTitleIsAsTallAsItsLines)
+// In a narrow column the empty state's title wraps to two lines at most, each held whole by
+// its box; where the deal's name would need a third, the second ends in an ellipsis. The
+// workspace places the pane by hand, narrower than its layout's minimum width, as a parent
+// widget here does.
+TEST(ConversationPane, AWrappedEmptyTitleKeepsTwoWholeLines)
 {
     PaneFixture f;
     QWidget column;
@@ -218,20 +235,30 @@ TEST(ConversationPane, AWrappedEmptyTitleIsAsTallAsItsLines)
     ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
     f.model->startNewConversation();
     ASSERT_TRUE(pane.showsEmptyState());
-    auto *title = pane.findChild<QLabel *>(QStringLiteral("empty-title"));
+    auto *title = pane.findChild<LineLimitedLabel *>(QStringLiteral("empty-title"));
     ASSERT_TRUE(title);
+    const QString full = QStringLiteral("What do you need on Project Northwind?");
+    EXPECT_EQ(title->fullText(), full);
     const QFontMetrics metrics(title->font());
-    int threeLines = 0;
+    int shortened = 0;
+    int wrapped = 0;
     for (int width = 240; width <= 900; width += 20) {
         pane.setGeometry(0, 0, width, 700);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect text = metrics.boundingRect(QRect(0, 0, title->width(), 10000),
                                                 Qt::AlignHCenter | Qt::TextWordWrap, title->text());
         const int lines = text.height() / metrics.lineSpacing();
-        threeLines += lines == 3;
+        EXPECT_LE(lines, 2) << width << " wide";
         EXPECT_GE(title->height(), text.height()) << width << " wide, " << lines << " lines";
+        wrapped += lines == 2;
+        if (title->text() != full) {
+            ++shortened;
+            EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+        }
     }
-    EXPECT_GT(threeLines, 0);
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(shortened, 0); // the narrowest columns would need a third line
+    EXPECT_EQ(title->accessibleName(), full);
 }
 
 TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
@@ -344,14 +371,7 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
                                          "and the owner's salary are taken out of the base year.\n\n")
                               .arg(i));
     const QString answer = paragraphs.join(QString());
-    const QJsonArray citations = standin::ConversationRoutes::sampleCitations();
-    const QJsonObject held{{"session_id", *model.sessionId()}, {"response", answer},
-                           {"citations", citations},           {"grader_passed", true},
-                           {"run_id", "run-follow"},           {"search_suggestions", QJsonArray{}}};
-    standin::ConversationRoutes &routes = f.server.conversations();
-    routes.setHoldSubmits(true);
-    routes.enqueueSubmit(
-        {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+    standin::ConversationRoutes &routes = f.holdAnswer(answer, "run-follow");
     const QString submits = QStringLiteral("/api/adk/conversations/d-harbor/") + *model.sessionId()
                             + QStringLiteral("/message/sync");
     const qsizetype submitted = f.server.requestsTo(submits).size();
@@ -397,7 +417,7 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
     // The final answer brings its chips and copy button without a change of text.
     for (const QJsonObject &event :
          {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
-          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", citations}}})
+          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", standin::ConversationRoutes::sampleCitations()}}})
         routes.writeEvent(*model.sessionId(), event);
     routes.releaseSubmits();
     ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
@@ -611,14 +631,7 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
 
     // The first heading holds the character that counts the layouts of its block.
     const QString answer = test::longAnswer().insert(3, QChar::ObjectReplacementCharacter);
-    const QJsonArray citations = standin::ConversationRoutes::sampleCitations();
-    const QJsonObject held{{"session_id", *model.sessionId()}, {"response", answer},
-                           {"citations", citations},           {"grader_passed", true},
-                           {"run_id", "run-long"},             {"search_suggestions", QJsonArray{}}};
-    standin::ConversationRoutes &routes = f.server.conversations();
-    routes.setHoldSubmits(true);
-    routes.enqueueSubmit(
-        {standin::ScriptedResponse::json(200, QJsonDocument(held).toJson(QJsonDocument::Compact)), false, true});
+    standin::ConversationRoutes &routes = f.holdAnswer(answer, "run-long");
     model.setDraft(QStringLiteral("Walk me through revenue quality."));
     pane->composer()->sendButton()->click();
     ASSERT_TRUE(spin([&] { return model.isSending() && routes.openStreams(*model.sessionId()) > 0; }));
@@ -640,7 +653,7 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
 
     for (const QJsonObject &event :
          {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
-          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", citations}}})
+          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", standin::ConversationRoutes::sampleCitations()}}})
         routes.writeEvent(*model.sessionId(), event);
     routes.releaseSubmits();
     ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));

@@ -113,6 +113,16 @@ struct SidebarFixture : test::ShellFixture
     {
         return qobject_cast<ConversationListModel *>(app->conversationListModel(dealId));
     }
+    // Loads the deal's conversation list page after page to its end.
+    bool loadEveryPage(const QString &dealId)
+    {
+        return test::spinUntil([&] {
+            ConversationListModel *pages = list(dealId);
+            if (pages->hasMore() && !pages->isLoading())
+                pages->loadMore();
+            return !pages->hasMore() && !pages->isLoading();
+        });
+    }
     SidebarDealList *deals() const { return sidebar->dealList(); }
     // The keyboard's current row.
     const SidebarItem *current() const { return sidebar->rows()->item(deals()->currentRow()); }
@@ -557,11 +567,7 @@ TEST(SidebarAccess, EachRowIsAnElementWithItsNameValueIdentifierAndActions)
 TEST(ConversationMenuLayout, FiftySevenConversationsMakeOneScrollingColumnOnTheScreen)
 {
     DealListFixture f;
-    ASSERT_TRUE(test::spinUntil([&] {
-        if (f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading())
-            f.list(f.northwind)->loadMore();
-        return !f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading();
-    }));
+    ASSERT_TRUE(f.loadEveryPage(f.northwind));
     ASSERT_EQ(f.list(f.northwind)->conversations().size(), 57);
     std::unique_ptr<QMenu> menu(ConversationMenu::buildConversationMenu(f.app.get(), f.northwind));
     ASSERT_EQ(menu->actions().size(), 57 + 2);
@@ -585,11 +591,7 @@ TEST(ConversationMenuLayout, FiftySevenConversationsMakeOneScrollingColumnOnTheS
 TEST(ConversationMenuLayout, OpensUnderItsButtonScrollingInTheRoomBelowWithOneCheck)
 {
     DealListFixture f;
-    ASSERT_TRUE(test::spinUntil([&] {
-        if (f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading())
-            f.list(f.northwind)->loadMore();
-        return !f.list(f.northwind)->hasMore() && !f.list(f.northwind)->isLoading();
-    }));
+    ASSERT_TRUE(f.loadEveryPage(f.northwind));
     ASSERT_EQ(f.list(f.northwind)->conversations().size(), 57);
     // Harbor's 28 make a menu shorter than the screen, which Qt would move up whole.
     const QDateTime base(QDate(2024, 11, 4), QTime(9, 0), Qt::UTC);
