@@ -16,7 +16,6 @@
 #include "MarviskMac/Conversation/PendingTurnStore.h"
 #include "bench/BenchSupport.h"
 #include "standin/ConversationRoutes.h"
-#include "tests/support/LongAnswer.h"
 #include "tests/support/StandinShell.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,7 +83,7 @@ struct Transcript
         model->startNewConversation();
         // The answer and its citations, without search suggestions (no web engine here).
         const QJsonObject reply{{"session_id", model->sessionId().value_or(QString())},
-                                {"response", test::longAnswer()},
+                                {"response", standin::ConversationRoutes::longAnswer()},
                                 {"citations", standin::ConversationRoutes::sampleCitations()},
                                 {"grader_passed", true},
                                 {"run_id", "run-long"},
@@ -95,7 +94,7 @@ struct Transcript
         test::run(model->sendDraft());
         activity = std::make_unique<WindowActivity>(&window);
         settle();
-        if (pane->rows().isEmpty() || model->messages().last().text != test::longAnswer()) {
+        if (pane->rows().isEmpty() || model->messages().last().text != standin::ConversationRoutes::longAnswer()) {
             qWarning("transcript: the answer did not arrive (%s) rows %d messages %d last %d final %d", qPrintable(model->errorMessage().value_or(QString())), int(pane->rows().size()), int(model->messages().size()), model->messages().isEmpty() ? -1 : int(model->messages().last().text.size()), model->messages().isEmpty() ? -1 : int(model->messages().last().isFinal));
             return;
         }

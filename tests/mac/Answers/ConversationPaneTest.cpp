@@ -16,7 +16,6 @@
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "fixtures/ShellFixture.h"
 #include "support/LayoutActivity.h"
-#include "support/LongAnswer.h"
 #include "support/QuietCheck.h"
 #include "support/TestSupport.h"
 #include "standin/ConversationRoutes.h"
@@ -630,7 +629,7 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
     ASSERT_TRUE(settle(*pane));
 
     // The first heading holds the character that counts the layouts of its block.
-    const QString answer = test::longAnswer().insert(3, QChar::ObjectReplacementCharacter);
+    const QString answer = standin::ConversationRoutes::longAnswer().insert(3, QChar::ObjectReplacementCharacter);
     standin::ConversationRoutes &routes = f.holdAnswer(answer, "run-long");
     model.setDraft(QStringLiteral("Walk me through revenue quality."));
     pane->composer()->sendButton()->click();
