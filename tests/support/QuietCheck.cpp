@@ -64,19 +64,34 @@ QuietCounts countAfterSettling(QWidget *root, int windowMs)
 {
     QuietCounts counts;
     // A focused field's caret would repaint it twice a second: held steady for the window.
-    // What is already queued (the repaint that steadies it, a last layout pass) is delivered
-    // before counting starts; a tree that lays itself out again and again queues more.
     QStyleHints *hints = QGuiApplication::styleHints();
     const int flashTime = hints->cursorFlashTime();
     hints->setCursorFlashTime(0);
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents();
+    const auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Settled: a run of short turns of the event loop that bring the tree nothing. Counted in
+    // turns, so a loaded machine only makes them slower; the last replies of a load in flight
+    // arrive within a few of them. A tree that never comes to rest ends this after the limit
+    // and then shows in the window below.
+    {
+        QuietCounts settling;
+        EventCounter counter(root, settling);
+        qApp->installEventFilter(&counter);
+        int quietTurns = 0;
+        for (int turn = 0; turn < 400 && quietTurns < 8; ++turn) {
+            const int before = settling.layoutRequests + settling.updateRequests + settling.paints;
+            runFor(5);
+            quietTurns = settling.layoutRequests + settling.updateRequests + settling.paints == before ? quietTurns + 1 : 0;
+        }
+        qApp->removeEventFilter(&counter);
+    }
 
     EventCounter counter(root, counts);
     qApp->installEventFilter(&counter);
-    QEventLoop loop;
-    QTimer::singleShot(windowMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    runFor(windowMs);
     qApp->removeEventFilter(&counter);
     hints->setCursorFlashTime(flashTime);
     return counts;
