@@ -127,6 +127,15 @@ struct PaneFixture : test::ShellFixture
         test::run(app->auth()->restoreSession());
         model = std::make_unique<ConversationModel>(QStringLiteral("d-harbor"), api, sse, app->auth(), &pending);
     }
+    // The workspace's conversation and two more answers: taller than a viewport.
+    void restoreAndAskTwoMore()
+    {
+        test::run(model->restoreLastConversation());
+        for (const char *question : {"Revenue by year?", "Margin trend?"}) {
+            model->setDraft(QString::fromLatin1(question));
+            test::run(model->sendDraft());
+        }
+    }
     // The next question's submit is held open until its stream ends, then answers `answer`.
     standin::ConversationRoutes &holdAnswer(const QString &answer, const char *runId)
     {
@@ -336,12 +345,7 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
 TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
 {
     PaneFixture f;
-    // Two more answers in the workspace's conversation make it taller than the viewport.
-    test::run(f.model->restoreLastConversation());
-    for (const char *question : {"Revenue by year?", "Margin trend?"}) {
-        f.model->setDraft(QString::fromLatin1(question));
-        test::run(f.model->sendDraft());
-    }
+    f.restoreAndAskTwoMore();
     const qsizetype restoredCount = f.model->messages().size();
     {
         // Restored by a model of its own, as at the next start.
@@ -440,11 +444,7 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
 TEST(ConversationPane, TheWheelOverASearchSuggestionScrollsTheTranscript)
 {
     PaneFixture f;
-    test::run(f.model->restoreLastConversation());
-    for (const char *question : {"Revenue by year?", "Margin trend?"}) {
-        f.model->setDraft(QString::fromLatin1(question));
-        test::run(f.model->sendDraft());
-    }
+    f.restoreAndAskTwoMore();
     std::unique_ptr<ConversationPane> pane = f.makePane();
     pane->resize(900, 640);
     pane->show();
