@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,12 @@ inline void startApplication()
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
+    // Qt keeps the FreeType face of a font it measured for the life of the thread that loaded
+    // it, and the main thread's outlives the leak check at exit. The application font's face
+    // (the one the renderer's digit check measures) is loaded here, out of that check.
+    __lsan_disable();
+    QFontMetricsF(QApplication::font()).horizontalAdvance(QLatin1Char('0'));
+    __lsan_enable();
 }
 
 inline QByteArrayView bytes(const uint8_t *data, size_t size)
