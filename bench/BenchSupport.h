@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace mvk::bench {
@@ -67,7 +68,8 @@ inline int runCoreBenchmarks(int argc, char **argv)
     return 0;
 }
 
-inline int runWidgetBenchmarks(int argc, char **argv)
+// `beforeExit` runs while the application still exists (widgets a benchmark kept go there).
+inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()> &beforeExit = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -75,6 +77,8 @@ inline int runWidgetBenchmarks(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeExit)
+        beforeExit();
     return 0;
 }
 

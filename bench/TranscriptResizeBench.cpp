@@ -188,12 +188,6 @@ BENCHMARK(BM_FreshWidths)->Unit(benchmark::kMillisecond)->Iterations(24);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mvk::g_transcript.reset(); // its widgets go before the application
-    return 0;
+    // The transcript's widgets go before the application.
+    return mvk::bench::runWidgetBenchmarks(argc, argv, [] { mvk::g_transcript.reset(); });
 }

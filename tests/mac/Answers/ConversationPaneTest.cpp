@@ -127,6 +127,16 @@ struct PaneFixture : test::ShellFixture
         test::run(app->auth()->restoreSession());
         model = std::make_unique<ConversationModel>(QStringLiteral("d-harbor"), api, sse, app->auth(), &pending);
     }
+    // The pane placed by hand in a column of `width`, as the workspace places it: narrower
+    // than its layout's minimum width where need be (a top-level window is held to it).
+    ConversationPane &placeIn(QWidget &column, const QString &dealName, int width)
+    {
+        column.resize(width, 700);
+        auto *pane = new ConversationPane(model.get(), dealName, QUrl(), {}, {}, &column);
+        pane->setGeometry(0, 0, width, 700);
+        column.show();
+        return *pane;
+    }
     // The workspace's conversation and two more answers: taller than a viewport.
     void restoreAndAskTwoMore()
     {
@@ -229,17 +239,12 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
 }
 
 // In a narrow column the empty state's title wraps to two lines at most, each held whole by
-// its box; where the deal's name would need a third, the second ends in an ellipsis. The
-// workspace places the pane by hand, narrower than its layout's minimum width, as a parent
-// widget here does.
+// its box; where the deal's name would need a third, the second ends in an ellipsis.
 TEST(ConversationPane, AWrappedEmptyTitleKeepsTwoWholeLines)
 {
     PaneFixture f;
     QWidget column;
-    column.resize(900, 700);
-    ConversationPane pane(f.model.get(), QStringLiteral("Project Northwind"), QUrl(), {}, {}, &column);
-    pane.setGeometry(0, 0, 900, 700);
-    column.show();
+    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Northwind"), 900);
     ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
     f.model->startNewConversation();
     ASSERT_TRUE(pane.showsEmptyState());
@@ -313,10 +318,7 @@ TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
     expectQuiet(*pane, "900 wide");
     {
         QWidget column;
-        column.resize(320, 700);
-        ConversationPane narrow(f.model.get(), QStringLiteral("Project Harbor"), QUrl(), {}, {}, &column);
-        narrow.setGeometry(0, 0, 320, 700);
-        column.show();
+        ConversationPane &narrow = f.placeIn(column, QStringLiteral("Project Harbor"), 320);
         expectQuiet(narrow, "320 wide");
         const auto wrapped = narrow.rows().last()->findChildren<SourceChipLabel *>();
         ASSERT_GE(wrapped.size(), 2);
@@ -479,17 +481,13 @@ TEST(ConversationPane, TheWheelOverASearchSuggestionScrollsTheTranscript)
 
 // The long answer (51 KB of sections, tables and citations) comes to rest once streamed and
 // again after each change of the column's width, down to the narrow column of a 1440-point
-// window with the panel column and the reading pane open, where its chips wrap. The workspace
-// places the pane by hand, narrower than its layout's minimum width, as a parent does here.
+// window with the panel column and the reading pane open, where its chips wrap.
 TEST(ConversationPane, TheLongAnswerComesToRestAfterEachResize)
 {
     PaneFixture f;
     f.server.conversations().setSearchSuggestions({}); // see expectQuiet
     QWidget column;
-    column.resize(1000, 700);
-    ConversationPane pane(f.model.get(), QStringLiteral("Project Harbor"), QUrl(), {}, {}, &column);
-    pane.setGeometry(0, 0, 1000, 700);
-    column.show();
+    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Harbor"), 1000);
     ASSERT_TRUE(spin([&] { return f.model->hasLoadedHistory(); }));
     f.model->setDraft(QString::fromLatin1(standin::ConversationRoutes::kLongQuestion));
     pane.composer()->sendButton()->click();
