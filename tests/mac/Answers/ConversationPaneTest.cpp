@@ -137,6 +137,19 @@ struct PaneFixture : test::ShellFixture
         column.show();
         return *pane;
     }
+    // Ends the held question's stream with `answer` and lets its submit answer.
+    bool finishHeldAnswer(const QString &answer)
+    {
+        standin::ConversationRoutes &routes = server.conversations();
+        for (const QJsonObject &event :
+             {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
+              QJsonObject{{"type", "TURN_RESULT"},
+                          {"response", answer},
+                          {"citations", standin::ConversationRoutes::sampleCitations()}}})
+            routes.writeEvent(*model->sessionId(), event);
+        routes.releaseSubmits();
+        return spin([&] { return !model->isSending() && model->messages().last().isFinal; });
+    }
     // The workspace's conversation and two more answers: taller than a viewport.
     void restoreAndAskTwoMore()
     {
@@ -420,12 +433,7 @@ TEST(ConversationPane, TheTranscriptFollowsItsNewestMessage)
     }
 
     // The final answer brings its chips and copy button without a change of text.
-    for (const QJsonObject &event :
-         {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
-          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", standin::ConversationRoutes::sampleCitations()}}})
-        routes.writeEvent(*model.sessionId(), event);
-    routes.releaseSubmits();
-    ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
+    ASSERT_TRUE(f.finishHeldAnswer(answer));
     ASSERT_TRUE(settle(pane));
     EXPECT_EQ(model.messages().last().text, answer);
     MessageRow *last = pane.rows().last();
@@ -648,12 +656,7 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
         EXPECT_EQ(layouts.count, 0) << at; // each frame lays out what it changed
     }
 
-    for (const QJsonObject &event :
-         {QJsonObject{{"type", "TEXT_FINALIZED"}, {"text", answer}}, QJsonObject{{"type", "TURN_COMPLETE"}},
-          QJsonObject{{"type", "TURN_RESULT"}, {"response", answer}, {"citations", standin::ConversationRoutes::sampleCitations()}}})
-        routes.writeEvent(*model.sessionId(), event);
-    routes.releaseSubmits();
-    ASSERT_TRUE(spin([&] { return !model.isSending() && model.messages().last().isFinal; }));
+    ASSERT_TRUE(f.finishHeldAnswer(answer));
     ASSERT_TRUE(settle(*pane));
     ASSERT_EQ(pane->rows().last()->answerView(), view);
     EXPECT_EQ(view->document()->toPlainText().size(), view->document()->characterCount() - 1);
