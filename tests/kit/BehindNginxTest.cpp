@@ -94,7 +94,7 @@ private:
         const QByteArray proxy = "proxy_pass " + upstream + "; proxy_http_version 1.1;";
         QByteArray user;
         if (::geteuid() == 0) {
-            // As root nginx would hand its work to "nobody", who cannot enter this directory.
+            // As root nginx takes "nobody" for its user unless told, who cannot enter this directory.
             const passwd *self = ::getpwuid(::geteuid());
             const group *own = ::getgrgid(::getegid());
             if (self && own)
