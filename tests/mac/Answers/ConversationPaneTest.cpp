@@ -287,6 +287,39 @@ TEST(ConversationPane, AWrappedEmptyTitleKeepsTwoWholeLines)
     EXPECT_EQ(title->accessibleName(), full);
 }
 
+// The disclaimer keeps to one line across the column: in a narrow one it is cut at its end
+// with an ellipsis, never at both edges.
+TEST(ConversationPane, TheDisclaimerIsOneLineCutAtItsEnd)
+{
+    PaneFixture f;
+    QWidget column;
+    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Harbor"), 900);
+    test::run(f.model->restoreLastConversation());
+    ASSERT_FALSE(pane.showsEmptyState());
+    auto *disclaimer = pane.findChild<QLabel *>(QStringLiteral("disclaimer"));
+    ASSERT_TRUE(disclaimer);
+    const QString full = QStringLiteral("Not an audit or attestation. Check figures against their sources.");
+    const QFontMetrics metrics(disclaimer->font());
+    for (int width : {900, 320, 240}) {
+        column.resize(width, 700);
+        pane.setGeometry(0, 0, width, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect inPane(disclaimer->mapTo(&pane, QPoint(0, 0)), disclaimer->size());
+        EXPECT_GE(inPane.left(), 0) << width;
+        EXPECT_LE(inPane.right(), width - 1) << width;
+        const QString shown = disclaimer->text();
+        EXPECT_LE(metrics.horizontalAdvance(shown), disclaimer->contentsRect().width()) << shown.toStdString();
+        EXPECT_EQ(disclaimer->height(), metrics.lineSpacing()) << width;
+        if (width == 900) {
+            EXPECT_EQ(shown, full);
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(disclaimer->accessibleName().toStdString(), full.toStdString());
+    }
+}
+
 TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
 {
     PaneFixture f;
