@@ -102,8 +102,7 @@ WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, Ope
     m_notice->setAutoFillBackground(true);
     m_notice->hide();
 
-    m_sheet = new LoginSheet(
-        app->auth(), app->environment(), [this] { beginSession(); }, m_openWindow);
+    m_sheet = newLoginSheet();
     m_sheetOverlay = new SheetOverlay(this, m_content, m_sheet);
 
     DealsModel *deals = app->deals();
@@ -415,7 +414,21 @@ void WorkspaceView::followSignIn()
     if (!m_app)
         return;
     // Presented whenever the state is anything but signed in; only signing in closes it.
-    m_sheetOverlay->setPresented(!m_app->auth()->isSignedIn());
+    const bool present = !m_app->auth()->isSignedIn();
+    // Each presentation after the first shows a new sheet: empty fields, none focused until
+    // it is shown, nothing kept from the last session's typing.
+    if (present && !m_sheetOverlay->isPresented() && m_sheetWasPresented) {
+        m_sheet = newLoginSheet();
+        m_sheetOverlay->setSheet(m_sheet);
+    }
+    m_sheetWasPresented = m_sheetWasPresented || present;
+    m_sheetOverlay->setPresented(present);
+}
+
+LoginSheet *WorkspaceView::newLoginSheet()
+{
+    return new LoginSheet(
+        m_app->auth(), m_app->environment(), [this] { beginSession(); }, m_openWindow);
 }
 
 void WorkspaceView::followFileImporter()
