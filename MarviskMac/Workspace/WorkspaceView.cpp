@@ -23,6 +23,7 @@
 #include "MarviskMac/Workspace/TopBar.h"
 
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -397,6 +398,8 @@ void WorkspaceView::followPalette()
         return;
     const bool presented = m_app->palette()->isPresented();
     if (presented && !m_palette) {
+        QWidget *focused = QApplication::focusWidget();
+        m_focusBeforePalette = focused && isAncestorOf(focused) ? focused : nullptr;
         // Each appearance starts with fresh view state.
         m_palette = new PaletteView(m_app, this);
         m_palette->setGeometry(rect());
@@ -406,6 +409,11 @@ void WorkspaceView::followPalette()
         m_palette->hide();
         m_palette->deleteLater();
         m_palette = nullptr;
+        // The keyboard goes back where it was, as an overlay leaves it; a chosen entry's
+        // effect (a new conversation focuses its composer) moves it on from there.
+        const QPointer<QWidget> before = std::exchange(m_focusBeforePalette, nullptr);
+        if (before && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::PopupFocusReason);
     }
 }
 

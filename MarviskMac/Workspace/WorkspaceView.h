@@ -121,6 +121,7 @@ private:
     PanelContainer *m_container = nullptr;
     ReadingPane *m_reading = nullptr;
     PaletteView *m_palette = nullptr;
+    QPointer<QWidget> m_focusBeforePalette; // given the focus back when the palette closes
     LoginSheet *m_sheet = nullptr;
     SheetOverlay *m_sheetOverlay = nullptr;
     bool m_sheetWasPresented = false;
