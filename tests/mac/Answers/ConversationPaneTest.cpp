@@ -14,6 +14,7 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "fixtures/ShellFixture.h"
 #include "support/LayoutActivity.h"
 #include "support/QuietCheck.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -318,6 +320,75 @@ TEST(ConversationPane, TheDisclaimerIsOneLineCutAtItsEnd)
         }
         EXPECT_EQ(disclaimer->accessibleName().toStdString(), full.toStdString());
     }
+}
+
+// `widget` drawn over the theme background, as it paints itself now.
+QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(MacTheme::instance().color(ThemeColor::background));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The pixels of `focused` in the 3-pixel band along its edges that differ from `plain` and
+// lie near the strong accent: the focus ring.
+int ringPixels(const QImage &focused, const QImage &plain)
+{
+    const QColor accent = MacTheme::instance().color(ThemeColor::accentStrong);
+    int count = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) {
+            const bool band = x < 3 || y < 3 || x >= focused.width() - 3 || y >= focused.height() - 3;
+            const QColor c = focused.pixelColor(x, y);
+            const bool nearAccent = std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                                        + std::abs(c.blue() - accent.blue())
+                                    < 90;
+            count += band && nearAccent && focused.pixel(x, y) != plain.pixel(x, y);
+        }
+    return count;
+}
+
+// Tab from the composer reaches the add-documents button and the web toggle, and each draws
+// the theme's focus ring while it holds the focus.
+TEST(ConversationPane, TheAddButtonAndTheWebToggleShowTheKeyboardFocus)
+{
+    PaneFixture f;
+    QWidget column;
+    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Harbor"), 900);
+    test::run(f.model->restoreLastConversation());
+    ASSERT_FALSE(pane.showsEmptyState());
+    ASSERT_TRUE(activate(&column));
+    QWidget *add = pane.composer()->addButton();
+    WebToggle *web = nullptr;
+    for (WebToggle *toggle : pane.findChildren<WebToggle *>())
+        if (toggle->isVisible())
+            web = toggle;
+    ASSERT_TRUE(web);
+    const QImage plainAdd = rendered(add);
+    const QImage plainWeb = rendered(web);
+    EXPECT_EQ(ringPixels(plainAdd, plainAdd), 0);
+
+    pane.composer()->field()->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> reached;
+    for (int step = 0; step < 8 && !reached.contains(web); ++step) {
+        press(&column, Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        reached.append(now);
+        if (now == add || now == web) {
+            const QImage focused = rendered(now);
+            const QImage &plain = now == add ? plainAdd : plainWeb;
+            // Round the whole control: at least its perimeter's length in ring pixels.
+            EXPECT_GE(ringPixels(focused, plain), now->width() + now->height()) << now->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(reached.contains(add));
+    EXPECT_TRUE(reached.contains(web));
+    // Space acts on the focused toggle.
+    const bool on = f.model->webEnabled();
+    ASSERT_EQ(QApplication::focusWidget(), web);
+    press(&column, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_NE(f.model->webEnabled(), on);
 }
 
 TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)
