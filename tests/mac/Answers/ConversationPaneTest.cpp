@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QJsonArray>
@@ -349,9 +350,9 @@ int ringPixels(const QImage &focused, const QImage &plain)
     return count;
 }
 
-// Tab from the composer reaches the add-documents button and the web toggle, and each draws
-// the theme's focus ring while it holds the focus.
-TEST(ConversationPane, TheAddButtonAndTheWebToggleShowTheKeyboardFocus)
+// Tab from the composer reaches the add-documents button, the send button (enabled by a
+// draft) and the web toggle, and each draws the theme's focus ring while it holds the focus.
+TEST(ConversationPane, TheComposersButtonsAndTheWebToggleShowTheKeyboardFocus)
 {
     PaneFixture f;
     QWidget column;
@@ -365,9 +366,10 @@ TEST(ConversationPane, TheAddButtonAndTheWebToggleShowTheKeyboardFocus)
         if (toggle->isVisible())
             web = toggle;
     ASSERT_TRUE(web);
-    const QImage plainAdd = rendered(add);
-    const QImage plainWeb = rendered(web);
-    EXPECT_EQ(ringPixels(plainAdd, plainAdd), 0);
+    f.model->setDraft(QStringLiteral("Margin trend?"));
+    QWidget *send = pane.composer()->sendButton();
+    ASSERT_TRUE(spin([&] { return send->isEnabled(); })) << f.model->canSend();
+    const QHash<QWidget *, QImage> plain{{add, rendered(add)}, {send, rendered(send)}, {web, rendered(web)}};
 
     pane.composer()->field()->setFocus(Qt::OtherFocusReason);
     QList<QWidget *> reached;
@@ -375,15 +377,14 @@ TEST(ConversationPane, TheAddButtonAndTheWebToggleShowTheKeyboardFocus)
         press(&column, Qt::Key_Tab);
         QWidget *now = QApplication::focusWidget();
         reached.append(now);
-        if (now == add || now == web) {
-            const QImage focused = rendered(now);
-            const QImage &plain = now == add ? plainAdd : plainWeb;
-            // Round the whole control: at least its perimeter's length in ring pixels.
-            EXPECT_GE(ringPixels(focused, plain), now->width() + now->height()) << now->objectName().toStdString();
+        // Round the whole control: at least half its perimeter's length in ring pixels.
+        if (plain.contains(now)) {
+            EXPECT_GE(ringPixels(rendered(now), plain[now]), now->width() + now->height())
+                << now->objectName().toStdString();
         }
     }
-    EXPECT_TRUE(reached.contains(add));
-    EXPECT_TRUE(reached.contains(web));
+    for (QWidget *control : {add, send, static_cast<QWidget *>(web)})
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
     // Space acts on the focused toggle.
     const bool on = f.model->webEnabled();
     ASSERT_EQ(QApplication::focusWidget(), web);
