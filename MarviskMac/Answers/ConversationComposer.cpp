@@ -187,9 +187,12 @@ void ConversationComposer::followDraft()
 {
     if (!m_model)
         return;
-    // An equal text leaves the field (and its cursor) alone.
-    if (m_field->toPlainText() != m_model->draft())
+    // An equal text leaves the field (and its cursor) alone. A text set from elsewhere (a
+    // suggestion, the other state's field) puts the cursor at its end, so typing adds to it.
+    if (m_field->toPlainText() != m_model->draft()) {
         m_field->setPlainText(m_model->draft());
+        m_field->moveCursor(QTextCursor::End);
+    }
 }
 
 void ConversationComposer::updateSend()

@@ -218,6 +218,7 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
     chips[1]->click();
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
     EXPECT_EQ(composer->field()->toPlainText(), f.model->draft());
+    EXPECT_EQ(composer->field()->textCursor().position(), f.model->draft().size()); // typing adds to it
     EXPECT_TRUE(composer->sendButton()->isEnabled());
     chips[2]->click();
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
