@@ -140,6 +140,13 @@ struct PaneFixture : test::ShellFixture
         column.show();
         return *pane;
     }
+    // The workspace's last conversation restored in a pane placed in `column`.
+    ConversationPane &placeConversationIn(QWidget &column, int width)
+    {
+        ConversationPane &pane = placeIn(column, QStringLiteral("Project Harbor"), width);
+        test::run(model->restoreLastConversation());
+        return pane;
+    }
     // Ends the held question's stream with `answer` and lets its submit answer.
     bool finishHeldAnswer(const QString &answer)
     {
@@ -297,8 +304,7 @@ TEST(ConversationPane, TheDisclaimerIsOneLineCutAtItsEnd)
 {
     PaneFixture f;
     QWidget column;
-    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Harbor"), 900);
-    test::run(f.model->restoreLastConversation());
+    ConversationPane &pane = f.placeConversationIn(column, 900);
     ASSERT_FALSE(pane.showsEmptyState());
     auto *disclaimer = pane.findChild<QLabel *>(QStringLiteral("disclaimer"));
     ASSERT_TRUE(disclaimer);
@@ -357,8 +363,7 @@ TEST(ConversationPane, TheComposersButtonsAndTheWebToggleShowTheKeyboardFocus)
 {
     PaneFixture f;
     QWidget column;
-    ConversationPane &pane = f.placeIn(column, QStringLiteral("Project Harbor"), 900);
-    test::run(f.model->restoreLastConversation());
+    ConversationPane &pane = f.placeConversationIn(column, 900);
     ASSERT_FALSE(pane.showsEmptyState());
     ASSERT_TRUE(activate(&column));
     QWidget *add = pane.composer()->addButton();
