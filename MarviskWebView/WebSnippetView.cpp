@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -69,5 +70,15 @@ extern "C" Q_DECL_EXPORT mvk::SnippetWebView *mvkCreateSnippetWebView(int versio
 {
     if (version != mvk::kSnippetWebViewVersion || !host || !qApp)
         return nullptr;
+    // Before the engine's first view: the engine draws through Qt Quick, whose default is
+    // OpenGL, and a widget drawn with OpenGL makes Qt compose its whole window through
+    // OpenGL for the rest of the window's life (software GL on a desktop without a GPU, for
+    // every repaint of any widget). With Qt Quick's software renderer the page arrives as an
+    // image painted into the window's ordinary backing store.
+    static const bool software = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(software);
     return new mvk::WebSnippetView(host, parent);
 }
