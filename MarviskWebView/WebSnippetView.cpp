@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 namespace mvk {
@@ -30,8 +31,20 @@ WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWeb
     m_page = new WebSnippetPage(profile(), host, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this,
-            [host](const QSizeF &size) { host->contentsHeightChanged(size.height()); });
+    // The body's own height, not the engine's content size: that is never less than the
+    // view's height, so a page could grow the view but never shrink it.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this, host](bool ok) {
+        if (!ok)
+            return;
+        const QPointer<WebSnippetView> alive(this);
+        m_page->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
+                              [alive, host](const QVariant &height) {
+                                  const int type = height.typeId();
+                                  if (alive && (type == QMetaType::Double || type == QMetaType::Int
+                                                || type == QMetaType::LongLong))
+                                      host->pageHeightMeasured(height.toReal());
+                              });
+    });
 }
 
 void WebSnippetView::setPageColor(const QColor &color)

@@ -194,7 +194,7 @@ void SearchSuggestionsSnippetView::newWindowRequested(const QUrl &url)
         openExternally(d.url);
 }
 
-void SearchSuggestionsSnippetView::contentsHeightChanged(qreal height)
+void SearchSuggestionsSnippetView::pageHeightMeasured(qreal height)
 {
     measureHeight(height);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace mvk {
 namespace {
 
@@ -161,6 +163,32 @@ TEST(SearchSuggestions, TheViewStacksUnderWhatCoversIt)
     EXPECT_EQ(web->page()->backgroundColor(), MacTheme::instance().color(ThemeColor::background));
     for (QWidget *drawn : web->findChildren<QWidget *>())
         EXPECT_FALSE(drawn->testAttribute(Qt::WA_AlwaysStackOnTop)) << drawn->metaObject()->className();
+}
+
+// The height is the page body's, read after each load: it goes down as well as up, below
+// the first 44 for a one-line snippet, and back down when a tall snippet is replaced.
+TEST(SearchSuggestions, TheHeightFollowsThePageDownAsWellAsUp)
+{
+    SearchSuggestionsView view({QStringLiteral("<b>Northwind consulting fees FY2023</b>")}, [](const QUrl &) {});
+    view.resize(400, 200);
+    view.show();
+    ASSERT_EQ(view.snippetViews().size(), 1);
+    SearchSuggestionsSnippetView *snippet = view.snippetViews().first();
+    QWebEngineView *web = engineView(snippet);
+    ASSERT_TRUE(waitFor([&] { return snippet->measuredHeight() < SearchSuggestionsSnippetView::kInitialHeight; }));
+    std::optional<int> body;
+    web->page()->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
+                               [&](const QVariant &v) { body = v.toInt(); });
+    ASSERT_TRUE(waitFor([&] { return body.has_value(); }));
+    EXPECT_GT(*body, 0);
+    EXPECT_EQ(snippet->measuredHeight(), *body); // one line of text
+    EXPECT_EQ(snippet->height(), *body);
+
+    for (const int tall : {150, 20, 44 + 1}) {
+        view.setSnippets({QStringLiteral("<div style=\"height:%1px\"></div>").arg(tall)});
+        EXPECT_TRUE(waitFor([&] { return snippet->measuredHeight() == tall; })) << tall;
+        EXPECT_EQ(snippet->height(), tall);
+    }
 }
 
 // A view drawn through OpenGL makes Qt compose its whole window through OpenGL from then on:
