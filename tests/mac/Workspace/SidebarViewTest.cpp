@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QGuiApplication>
@@ -461,6 +462,26 @@ TEST(SidebarAccess, RowsTakeTheFocusArrowsMoveReturnAndSpaceActivateLeftAndRight
     EXPECT_TRUE(f.deals()->viewport()->rect().intersects(shown));
 }
 
+// The union of what a widget is asked to paint while this lives.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintedRegion() override { m_widget->removeEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
 TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
 {
     DealListFixture f;
@@ -488,6 +509,14 @@ TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
     f.deals()->advanceSpinners();
     EXPECT_EQ(f.deals()->spinnerAngle(), (angle + SidebarDealList::kSpinnerStep) % 360);
     EXPECT_NE(f.deals()->viewport()->grab(spinner).toImage(), before);
+    // A frame repaints the spinner, not its row.
+    QCoreApplication::processEvents();
+    PaintedRegion painted(f.deals()->viewport());
+    f.deals()->advanceSpinners();
+    ASSERT_TRUE(test::spinUntil([&] { return !painted.region.isEmpty(); }));
+    EXPECT_TRUE(spinner.contains(painted.region.boundingRect()));
+    EXPECT_LE(painted.region.boundingRect().width(), 18);
+    EXPECT_LE(painted.region.boundingRect().height(), 18);
 
     QAccessibleInterface *loading = f.element(f.rowOf(Kind::spinner, f.harbor));
     ASSERT_NE(loading, nullptr);
