@@ -18,6 +18,7 @@
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TopBar.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
+#include "support/PaintedRegion.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QGuiApplication>
@@ -462,26 +462,6 @@ TEST(SidebarAccess, RowsTakeTheFocusArrowsMoveReturnAndSpaceActivateLeftAndRight
     EXPECT_TRUE(f.deals()->viewport()->rect().intersects(shown));
 }
 
-// The union of what a widget is asked to paint while this lives.
-class PaintedRegion : public QObject
-{
-public:
-    explicit PaintedRegion(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
-    ~PaintedRegion() override { m_widget->removeEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-
-private:
-    QWidget *m_widget;
-};
-
 TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
 {
     DealListFixture f;
@@ -511,7 +491,7 @@ TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
     EXPECT_NE(f.deals()->viewport()->grab(spinner).toImage(), before);
     // A frame repaints the spinner, not its row.
     QCoreApplication::processEvents();
-    PaintedRegion painted(f.deals()->viewport());
+    test::PaintedRegion painted(f.deals()->viewport());
     f.deals()->advanceSpinners();
     ASSERT_TRUE(test::spinUntil([&] { return !painted.region.isEmpty(); }));
     EXPECT_TRUE(spinner.contains(painted.region.boundingRect()));
