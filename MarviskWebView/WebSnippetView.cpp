@@ -31,20 +31,32 @@ WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWeb
     m_page = new WebSnippetPage(profile(), host, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
+    m_host = host;
+    // Measured once the page has loaded, and again when its layout changes size (a narrower
+    // view wraps its lines).
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loaded = ok;
+        if (ok)
+            measure();
+    });
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+        if (m_loaded)
+            measure();
+    });
+}
+
+void WebSnippetView::measure()
+{
     // The body's own height, not the engine's content size: that is never less than the
     // view's height, so a page could grow the view but never shrink it.
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this, host](bool ok) {
-        if (!ok)
-            return;
-        const QPointer<WebSnippetView> alive(this);
-        m_page->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
-                              [alive, host](const QVariant &height) {
-                                  const int type = height.typeId();
-                                  if (alive && (type == QMetaType::Double || type == QMetaType::Int
-                                                || type == QMetaType::LongLong))
-                                      host->pageHeightMeasured(height.toReal());
-                              });
-    });
+    const QPointer<WebSnippetView> alive(this);
+    m_page->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
+                          [alive](const QVariant &height) {
+                              const int type = height.typeId();
+                              if (alive && (type == QMetaType::Double || type == QMetaType::Int
+                                            || type == QMetaType::LongLong))
+                                  alive->m_host->pageHeightMeasured(height.toReal());
+                          });
 }
 
 void WebSnippetView::setPageColor(const QColor &color)
@@ -54,6 +66,7 @@ void WebSnippetView::setPageColor(const QColor &color)
 
 void WebSnippetView::setPageHtml(const QString &html)
 {
+    m_loaded = false;
     m_page->setHtml(html, QUrl());
 }
 

@@ -22,7 +22,8 @@ public:
     // A link that targets a new window; no window or view is ever made for it.
     virtual void newWindowRequested(const QUrl &url) = 0;
     // The page's height, "document.body.scrollHeight", read after each finished load of it
-    // (page scripts stay off; the view's own script runs apart from them).
+    // and when its layout changes size (page scripts stay off; the view's own script runs
+    // apart from them).
     virtual void pageHeightMeasured(qreal height) = 0;
 };
 

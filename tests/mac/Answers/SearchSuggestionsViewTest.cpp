@@ -189,6 +189,16 @@ TEST(SearchSuggestions, TheHeightFollowsThePageDownAsWellAsUp)
         EXPECT_TRUE(waitFor([&] { return snippet->measuredHeight() == tall; })) << tall;
         EXPECT_EQ(snippet->height(), tall);
     }
+
+    // A narrower view wraps the text: measured again, taller.
+    view.resize(900, 200);
+    view.setSnippets({QStringLiteral("<p style=\"margin:0\">Northwind consulting fees FY2023 against the invoices "
+                                     "held in the data room</p>")});
+    ASSERT_TRUE(waitFor([&] { return snippet->measuredHeight() < 45; }));
+    const int oneLine = snippet->measuredHeight();
+    EXPECT_EQ(oneLine, *body);
+    view.resize(120, 200);
+    EXPECT_TRUE(waitFor([&] { return snippet->measuredHeight() > 2 * oneLine; })) << oneLine;
 }
 
 // A view drawn through OpenGL makes Qt compose its whole window through OpenGL from then on:
