@@ -1,9 +1,8 @@
 // What an animation costs once the web engine has shown a search suggestion: the real
 // application object (MarviskMacApp, its main window on an X display) in a child process of
 // this program (--child), against the stand-in server in this one, each child in a fresh
-// home under a private session bus and keyring, as ResidentMemoryBench launches it. Without
-// a display this program starts its own Xvfb (no GPU: the case of a virtual or remote
-// desktop).
+// home under a private session bus and keyring (AppChild.h). Without a display this program
+// starts its own Xvfb (no GPU: the case of a virtual or remote desktop).
 // In one child: signed in, a question is asked whose answer the stand-in holds, so the
 // thinking dots, the elapsed time and the sidebar's spinner run; the child's CPU (its own
 // and its web engine processes', utime + stime from /proc) is read over 3 s, 2 s after the
@@ -11,22 +10,18 @@
 // search suggestion, whose page loads. A second held question runs the same animations,
 // measured the same way (`after_pct`). Once that answer is in, nothing animates
 // (`idle_pct`). `ratio` = the median of after over before across the launches; goal 1.5.
+#include "bench/AppChild.h"
 #include "bench/BenchSupport.h"
 #include "MarviskMac/Answers/SearchSuggestionsView.h"
 #include "MarviskMac/Answers/ThinkingDots.h"
-#include "MarviskMac/App/MarviskMacApp.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
-#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
-#include "MarviskMac/Widgets/WindowIds.h"
 #include "standin/ConversationRoutes.h"
 #include "standin/StandinServer.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -159,26 +154,13 @@ int runChild(int argc, char **argv)
     const QString email = QString::fromLocal8Bit(argv[3]);
     const QString password = QString::fromLocal8Bit(argv[4]);
 
-    SearchSuggestionsView::prepareEngine();
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
-    QCoreApplication::setApplicationName(QStringLiteral("Marvisk"));
-    const auto environment = MacAppEnvironment::local(server);
-    if (!environment)
-        return failChild("environment");
-    MarviskMacApp app(*environment);
-    app.openWindow(kMainWindowId);
-    QMainWindow *window = app.mainWindow();
-    auto *emailField = window->findChild<QLineEdit *>(QStringLiteral("login-email"));
-    auto *passwordField = window->findChild<QLineEdit *>(QStringLiteral("login-password"));
-    if (!test::spinUntil([&] { return emailField && emailField->isVisible(); }, 30000))
+    bench::AppChild child(argc, argv);
+    if (!child.open(server))
         return failChild("sign-in sheet");
-    emailField->setText(email);
-    passwordField->setText(password);
-    Q_EMIT passwordField->returnPressed();
-    MacAppModel *model = app.app();
-    if (!test::spinUntil([&] { return model->auth()->isSignedIn() && model->deals()->hasLoaded(); }, 30000))
+    MacAppModel *model = child.model();
+    if (!child.signIn(email, password) || !test::spinUntil([&] { return model->deals()->hasLoaded(); }, 30000))
         return failChild("signed in");
+    QMainWindow *window = child.window();
     model->deals()->setSelectedDealID(kDeal);
     auto *conversation = qobject_cast<ConversationModel *>(model->conversationModel(kDeal));
     if (!conversation)
@@ -291,8 +273,6 @@ std::optional<Figures> launch()
     QProcess process;
     process.setProcessEnvironment(environment);
     const standin::SampleUser user = server.workspace().users.first();
-    const QString script = QStringLiteral(
-        "printf bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec \"$0\" \"$@\"");
     QByteArray output;
     QByteArray errors;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
@@ -304,10 +284,7 @@ std::optional<Figures> launch()
         }
     });
     QObject::connect(&process, &QProcess::readyReadStandardError, [&] { errors += process.readAllStandardError(); });
-    process.start(QStringLiteral("dbus-run-session"),
-                  {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                   QCoreApplication::applicationFilePath(), QStringLiteral("--child"), server.baseUrl().toString(),
-                   user.email, user.password});
+    bench::startChild(process, {QStringLiteral("--child"), server.baseUrl().toString(), user.email, user.password});
     // The server answers in this event loop.
     test::spinUntil([&] { return process.state() == QProcess::NotRunning; }, 180000);
     if (process.state() != QProcess::NotRunning) {
