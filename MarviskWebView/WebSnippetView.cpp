@@ -26,12 +26,11 @@ bool WebSnippetPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
 
 // ---- view ----
 
-WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWebEngineView(parent)
+WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWebEngineView(parent), m_host(host)
 {
     m_page = new WebSnippetPage(profile(), host, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    m_host = host;
     // Measured once the page has loaded, and again when its layout changes size (a narrower
     // view wraps its lines).
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
