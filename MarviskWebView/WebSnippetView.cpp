@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 namespace mvk {
@@ -24,13 +26,36 @@ bool WebSnippetPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
 
 // ---- view ----
 
-WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWebEngineView(parent)
+WebSnippetView::WebSnippetView(SnippetWebViewHost *host, QWidget *parent) : QWebEngineView(parent), m_host(host)
 {
     m_page = new WebSnippetPage(profile(), host, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this,
-            [host](const QSizeF &size) { host->contentsHeightChanged(size.height()); });
+    // Measured once the page has loaded, and again when its layout changes size (a narrower
+    // view wraps its lines).
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loaded = ok;
+        if (ok)
+            measure();
+    });
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+        if (m_loaded)
+            measure();
+    });
+}
+
+void WebSnippetView::measure()
+{
+    // The body's own height, not the engine's content size: that is never less than the
+    // view's height, so a page could grow the view but never shrink it.
+    const QPointer<WebSnippetView> alive(this);
+    m_page->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
+                          [alive](const QVariant &height) {
+                              const int type = height.typeId();
+                              if (alive && (type == QMetaType::Double || type == QMetaType::Int
+                                            || type == QMetaType::LongLong))
+                                  alive->m_host->pageHeightMeasured(height.toReal());
+                          });
 }
 
 void WebSnippetView::setPageColor(const QColor &color)
@@ -40,6 +65,7 @@ void WebSnippetView::setPageColor(const QColor &color)
 
 void WebSnippetView::setPageHtml(const QString &html)
 {
+    m_loaded = false;
     m_page->setHtml(html, QUrl());
 }
 
@@ -69,5 +95,15 @@ extern "C" Q_DECL_EXPORT mvk::SnippetWebView *mvkCreateSnippetWebView(int versio
 {
     if (version != mvk::kSnippetWebViewVersion || !host || !qApp)
         return nullptr;
+    // Before the engine's first view: the engine draws through Qt Quick, whose default is
+    // OpenGL, and a widget drawn with OpenGL makes Qt compose its whole window through
+    // OpenGL for the rest of the window's life (software GL on a desktop without a GPU, for
+    // every repaint of any widget). With Qt Quick's software renderer the page arrives as an
+    // image painted into the window's ordinary backing store.
+    static const bool software = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(software);
     return new mvk::WebSnippetView(host, parent);
 }

@@ -37,7 +37,12 @@ public:
     static QWebEngineProfile *profile();
 
 private:
+    // Reads the page's height in the application's own script world and hands it to the host.
+    void measure();
+
+    SnippetWebViewHost *m_host = nullptr;
     WebSnippetPage *m_page = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace mvk

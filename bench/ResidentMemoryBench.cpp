@@ -11,16 +11,13 @@
 // (1 or less), MB = 10^6 bytes;
 // `launch_s` = the median seconds of a launch, from its start to the child's exit (a view that
 // goes on laying itself out shows here first).
+#include "bench/AppChild.h"
 #include "bench/BenchSupport.h"
-#include "MarviskMac/Answers/SearchSuggestionsView.h"
-#include "MarviskMac/App/MarviskMacApp.h"
 #include "MarviskMac/Citations/CitedPageModel.h"
 #include "MarviskMac/Conversation/ConversationModel.h"
-#include "MarviskMac/Shell/AuthModel.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/MacAppModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
-#include "MarviskMac/Widgets/WindowIds.h"
 #include "standin/ConversationRoutes.h"
 #include "standin/StandinServer.h"
 
@@ -28,8 +25,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
-#include <QLineEdit>
-#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -79,11 +74,6 @@ int failChild(const char *step)
     return 1;
 }
 
-template <typename T> T *findChildNamed(QWidget *root, const QString &name)
-{
-    return root ? root->findChild<T *>(name) : nullptr;
-}
-
 int runChild(int argc, char **argv)
 {
     // --child <idle|full> <server> <email> <password>
@@ -94,34 +84,15 @@ int runChild(int argc, char **argv)
     const QString email = QString::fromLocal8Bit(argv[4]);
     const QString password = QString::fromLocal8Bit(argv[5]);
 
-    // As MarviskMacApp::run does before and after the application object.
-    SearchSuggestionsView::prepareEngine();
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Marvisk"));
-    QCoreApplication::setApplicationName(QStringLiteral("Marvisk"));
-    const auto environment = MacAppEnvironment::local(server);
-    if (!environment)
-        return failChild("environment");
-    MarviskMacApp app(*environment);
-    app.openWindow(kMainWindowId);
-    QMainWindow *window = app.mainWindow();
-    if (!spin([&] {
-            auto *field = findChildNamed<QLineEdit>(window, QStringLiteral("login-email"));
-            return field && field->isVisible();
-        }))
+    bench::AppChild child(argc, argv);
+    if (!child.open(server))
         return failChild("sign-in sheet");
     settle();
 
     if (full) {
-        auto *emailField = findChildNamed<QLineEdit>(window, QStringLiteral("login-email"));
-        auto *passwordField = findChildNamed<QLineEdit>(window, QStringLiteral("login-password"));
-        emailField->setText(email);
-        passwordField->setText(password);
-        Q_EMIT passwordField->returnPressed();
-        MacAppModel *model = app.app();
-        if (!spin([&] {
-                return model->auth()->isSignedIn() && model->deals()->hasLoaded()
-                    && model->deals()->deals().size() >= kDeals;
+        MacAppModel *model = child.model();
+        if (!child.signIn(email, password) || !spin([&] {
+                return model->deals()->hasLoaded() && model->deals()->deals().size() >= kDeals;
             }))
             return failChild("signed in with the deals listed");
         model->deals()->setSelectedDealID(kDeal);
@@ -249,12 +220,8 @@ std::optional<Resident> launch(const char *mode)
         mvk::bench::freshEnvironment(home.path(), QStringLiteral("*.debug=false;*.info=false")));
     process.setProcessChannelMode(QProcess::MergedChannels);
     const standin::SampleUser user = s.server.workspace().users.first();
-    const QString script = QStringLiteral(
-        "printf bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec \"$0\" \"$@\"");
-    process.start(QStringLiteral("dbus-run-session"),
-                  {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                   QCoreApplication::applicationFilePath(), QStringLiteral("--child"), QString::fromLatin1(mode),
-                   s.server.baseUrl().toString(), user.email, user.password});
+    bench::startChild(process, {QStringLiteral("--child"), QString::fromLatin1(mode), s.server.baseUrl().toString(),
+                                user.email, user.password});
     QByteArray output;
     QObject::connect(&process, &QProcess::readyRead, [&] { output += process.readAll(); });
     // The server answers in this event loop.

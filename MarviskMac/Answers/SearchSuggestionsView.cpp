@@ -5,10 +5,8 @@
 #include "MarviskMac/Widgets/MacTheme.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QDesktopServices>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -28,41 +26,6 @@ const QString kHead = QStringLiteral(
     "initial-scale=1, maximum-scale=1\"><meta name=\"color-scheme\" content=\"light dark\"><style>html,body{margin:0;"
     "padding:0;background:transparent;}</style></head><body>");
 const QString kTail = QStringLiteral("</body></html>");
-
-// The first web view in a window makes it a composited one, for which Qt replaces the
-// window's native window; the new one is not active, so the window's shortcuts (Ctrl+K,
-// Ctrl+N) stopped until a click. The window that was active when the view was made is
-// given its activation back once, unless another window of ours took it meanwhile.
-class ActivationKeeper : public QObject
-{
-public:
-    ActivationKeeper(QWidget *window, QObject *owner) : QObject(owner), m_window(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::WinIdChange) {
-            QPointer<QWidget> window = m_window;
-            QMetaObject::invokeMethod(
-                window,
-                [window] {
-                    QWidget *active = QApplication::activeWindow();
-                    if (window && window->isVisible() && (!active || active == window))
-                        window->activateWindow();
-                },
-                Qt::QueuedConnection);
-            m_window->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-};
 
 // A snippet is as tall as its page, so it never scrolls itself: the wheel and the touchpad
 // over it scroll the scroll area around it (the transcript), and the page's own zoom (Ctrl
@@ -133,8 +96,6 @@ SearchSuggestionsSnippetView *SearchSuggestionsSnippetView::create(SnippetWebVie
 {
     SearchSuggestionsView::prepareEngine(); // for a process that did not call it first (tests)
     std::unique_ptr<SearchSuggestionsSnippetView> view(new SearchSuggestionsSnippetView(std::move(openURL), parent));
-    if (QWidget *active = QApplication::activeWindow())
-        new ActivationKeeper(active, view.get());
     view->m_web = loader.create(view.get(), view.get());
     if (!view->m_web)
         return nullptr;
@@ -233,7 +194,7 @@ void SearchSuggestionsSnippetView::newWindowRequested(const QUrl &url)
         openExternally(d.url);
 }
 
-void SearchSuggestionsSnippetView::contentsHeightChanged(qreal height)
+void SearchSuggestionsSnippetView::pageHeightMeasured(qreal height)
 {
     measureHeight(height);
 }

@@ -49,7 +49,7 @@ private:
 
     bool acceptNavigation(const QUrl &url, bool isLinkActivation, bool isMainFrame) override;
     void newWindowRequested(const QUrl &url) override;
-    void contentsHeightChanged(qreal height) override;
+    void pageHeightMeasured(qreal height) override;
     void openExternally(const QUrl &url);
 
     OpenURL m_openURL;

@@ -21,7 +21,10 @@ public:
     virtual bool acceptNavigation(const QUrl &url, bool isLinkActivation, bool isMainFrame) = 0;
     // A link that targets a new window; no window or view is ever made for it.
     virtual void newWindowRequested(const QUrl &url) = 0;
-    virtual void contentsHeightChanged(qreal height) = 0;
+    // The page's height, "document.body.scrollHeight", read after each finished load of it
+    // and when its layout changes size (page scripts stay off; the view's own script runs
+    // apart from them).
+    virtual void pageHeightMeasured(qreal height) = 0;
 };
 
 // One snippet's web view: scripts off, the one off-the-record profile, no context menu.
@@ -40,7 +43,7 @@ public:
 
 // The module's one exported function. A module built against another version of these
 // classes answers null, and so does one that cannot make a view.
-inline constexpr int kSnippetWebViewVersion = 1;
+inline constexpr int kSnippetWebViewVersion = 2;
 inline constexpr char kSnippetWebViewFactoryName[] = "mvkCreateSnippetWebView";
 using SnippetWebViewFactory = SnippetWebView *(*)(int version, SnippetWebViewHost *host, QWidget *parent);
 

@@ -2,8 +2,9 @@
 
 #include "MarviskMac/Widgets/MacTheme.h"
 
+#include <QEasingCurve>
 #include <QPainter>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace mvk {
 
@@ -12,37 +13,50 @@ ThinkingDots::ThinkingDots(bool still, QWidget *parent)
 {
     setFixedSize(sizeHint());
     setAccessibleName(QString());
-    if (m_still) {
-        m_opacity = {1.0, 0.65, 0.35};
+    m_opacity = m_still ? std::array<qreal, 3>{1.0, 0.65, 0.35} : std::array<qreal, 3>{0.25, 0.25, 0.25};
+}
+
+qreal ThinkingDots::opacityAt(int ms)
+{
+    if (ms < 0)
+        return 0.25;
+    // Eased over the whole cycle, up to 1.0 at its middle and back.
+    static const QEasingCurve curve(QEasingCurve::InOutSine);
+    const qreal eased = curve.valueForProgress(qreal(ms % kCycleMs) / kCycleMs);
+    return eased < 0.5 ? 0.25 + eased / 0.5 * 0.75 : 1.0 - (eased - 0.5) / 0.5 * 0.75;
+}
+
+void ThinkingDots::advance(int ms)
+{
+    if (m_still)
         return;
-    }
-    m_opacity = {0.25, 0.25, 0.25};
-    for (int i = 0; i < 3; ++i) {
-        auto *animation = new QVariantAnimation(this);
-        animation->setDuration(1200);
-        animation->setStartValue(0.25);
-        animation->setKeyValueAt(0.5, 1.0);
-        animation->setEndValue(0.25);
-        animation->setEasingCurve(QEasingCurve::InOutSine);
-        animation->setLoopCount(-1);
-        connect(animation, &QVariantAnimation::valueChanged, this, [this, i](const QVariant &value) {
-            m_opacity[std::size_t(i)] = value.toReal();
-            update();
-        });
-        m_animations[std::size_t(i)] = animation;
-    }
+    m_elapsedMs += ms;
+    // Whole cycles dropped once every dot has begun: the pulse repeats, the count stays small.
+    while (m_elapsedMs >= kCycleMs + 2 * kStaggerMs)
+        m_elapsedMs -= kCycleMs;
+    for (int i = 0; i < 3; ++i)
+        m_opacity[std::size_t(i)] = opacityAt(m_elapsedMs - i * kStaggerMs);
+    update();
 }
 
 void ThinkingDots::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_still || m_lit)
-        return;
-    m_lit = true;
-    for (int i = 0; i < 3; ++i) {
-        QVariantAnimation *animation = m_animations[std::size_t(i)];
-        QTimer::singleShot(200 * i, animation, [animation] { animation->start(); });
-    }
+    if (!m_still)
+        m_timer.start(kFrameMs, this);
+}
+
+void ThinkingDots::hideEvent(QHideEvent *event)
+{
+    m_timer.stop();
+    QWidget::hideEvent(event);
+}
+
+void ThinkingDots::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timer.timerId())
+        return QWidget::timerEvent(event);
+    advance(kFrameMs);
 }
 
 void ThinkingDots::paintEvent(QPaintEvent *)

@@ -37,6 +37,17 @@ namespace {
 // Between a row's key and the name of a part of it (a control character: ids never hold one).
 const QChar kPartSeparator(0x1F);
 
+// Where a row draws its spinner, from the row's whole rect: a frame of the spinners repaints
+// only these.
+QRectF spinnerArea(const SidebarItem &item, const QRect &row)
+{
+    const QRect r = row.adjusted(SidebarDealList::kHorizontalPadding, item.isFirst ? 0 : SidebarListModel::kRowSpacing,
+                                 -SidebarDealList::kHorizontalPadding, 0);
+    if (item.kind == SidebarItem::Kind::spinner)
+        return QRectF(r.center().x() - 7, r.center().y() - 7, 14, 14);
+    return QRectF(r.right() - 10 - 12, r.center().y() - 6, 12, 12);
+}
+
 // Draws the rows of the deal list; only the rows on screen are ever asked for.
 class SidebarDelegate : public QStyledItemDelegate
 {
@@ -89,7 +100,7 @@ public:
             break;
         }
         case SidebarItem::Kind::spinner:
-            ProgressSpinner::paintArc(*p, QRectF(r.center().x() - 7, r.center().y() - 7, 14, 14), angle(option));
+            ProgressSpinner::paintArc(*p, spinnerArea(*item, option.rect), angle(option));
             break;
         default: {
             const ButtonLook look = theme.quietRowLook(item->isSelected, true, hovered && item->isEnabled, false);
@@ -109,7 +120,7 @@ public:
             p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                         QFontMetrics(f).elidedText(item->title, Qt::ElideRight, text.width()));
             if (item->isRunning)
-                ProgressSpinner::paintArc(*p, QRectF(r.right() - 10 - 12, r.center().y() - 6, 12, 12), angle(option));
+                ProgressSpinner::paintArc(*p, spinnerArea(*item, option.rect), angle(option));
             break;
         }
         }
@@ -305,7 +316,7 @@ void SidebarDealList::followSpinners()
 void SidebarDealList::advanceSpinners()
 {
     m_spinnerAngle = (m_spinnerAngle + kSpinnerStep) % 360;
-    // Only the rows on screen that draw one.
+    // Only the spinners of the rows on screen.
     const SidebarListModel *model = rows();
     if (!model)
         return;
@@ -315,8 +326,8 @@ void SidebarDealList::advanceSpinners()
         const QRect rect = visualRect(model->index(row));
         if (rect.top() > area.bottom())
             break;
-        if (model->item(row)->hasSpinner())
-            viewport()->update(rect);
+        if (const SidebarItem *item = model->item(row); item->hasSpinner())
+            viewport()->update(spinnerArea(*item, rect).toAlignedRect().adjusted(-1, -1, 1, 1));
     }
 }
 

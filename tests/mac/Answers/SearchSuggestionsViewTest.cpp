@@ -5,12 +5,18 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace mvk {
 namespace {
@@ -157,6 +163,95 @@ TEST(SearchSuggestions, TheViewStacksUnderWhatCoversIt)
     EXPECT_EQ(web->page()->backgroundColor(), MacTheme::instance().color(ThemeColor::background));
     for (QWidget *drawn : web->findChildren<QWidget *>())
         EXPECT_FALSE(drawn->testAttribute(Qt::WA_AlwaysStackOnTop)) << drawn->metaObject()->className();
+}
+
+// The height is the page body's, read after each load: it goes down as well as up, below
+// the first 44 for a one-line snippet, and back down when a tall snippet is replaced.
+TEST(SearchSuggestions, TheHeightFollowsThePageDownAsWellAsUp)
+{
+    SearchSuggestionsView view({QStringLiteral("<b>Northwind consulting fees FY2023</b>")}, [](const QUrl &) {});
+    view.resize(400, 200);
+    view.show();
+    ASSERT_EQ(view.snippetViews().size(), 1);
+    SearchSuggestionsSnippetView *snippet = view.snippetViews().first();
+    QWebEngineView *web = engineView(snippet);
+    ASSERT_TRUE(waitFor([&] { return snippet->measuredHeight() < SearchSuggestionsSnippetView::kInitialHeight; }));
+    std::optional<int> body;
+    web->page()->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
+                               [&](const QVariant &v) { body = v.toInt(); });
+    ASSERT_TRUE(waitFor([&] { return body.has_value(); }));
+    EXPECT_GT(*body, 0);
+    EXPECT_EQ(snippet->measuredHeight(), *body); // one line of text
+    EXPECT_EQ(snippet->height(), *body);
+
+    for (const int tall : {150, 20, 44 + 1}) {
+        view.setSnippets({QStringLiteral("<div style=\"height:%1px\"></div>").arg(tall)});
+        EXPECT_TRUE(waitFor([&] { return snippet->measuredHeight() == tall; })) << tall;
+        EXPECT_EQ(snippet->height(), tall);
+    }
+
+    // A narrower view wraps the text: measured again, taller.
+    view.resize(900, 200);
+    view.setSnippets({QStringLiteral("<p style=\"margin:0\">Northwind consulting fees FY2023 against the invoices "
+                                     "held in the data room</p>")});
+    ASSERT_TRUE(waitFor([&] { return snippet->measuredHeight() < 45; }));
+    const int oneLine = snippet->measuredHeight();
+    EXPECT_EQ(oneLine, *body);
+    view.resize(120, 200);
+    EXPECT_TRUE(waitFor([&] { return snippet->measuredHeight() > 2 * oneLine; })) << oneLine;
+}
+
+// A view drawn through OpenGL makes Qt compose its whole window through OpenGL from then on:
+// software GL without a GPU, for every repaint of any widget. The snippet's page is drawn
+// into the window's ordinary backing store instead, by Qt Quick's software renderer. The
+// offscreen platform never composes through OpenGL, so this runs again in a child of this
+// program on an X server of its own (Xvfb), where the first web view did.
+TEST(SearchSuggestions, TheWindowKeepsItsRasterSurface)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            GTEST_SKIP() << "no Xvfb";
+        QProcess display;
+        display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        ASSERT_TRUE(waitFor([&] {
+            number += display.readAllStandardOutput();
+            return number.contains('\n') || display.state() == QProcess::NotRunning;
+        }));
+        ASSERT_TRUE(number.contains('\n')) << display.readAllStandardError().constData();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SearchSuggestions.TheWindowKeepsItsRasterSurface")});
+        const bool ended = waitFor([&] { return child.state() == QProcess::NotRunning; }, 60000);
+        if (!ended)
+            child.kill();
+        child.waitForFinished();
+        display.terminate();
+        display.waitForFinished();
+        const QByteArray output = child.readAll();
+        EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                    && output.contains("[  PASSED  ] 1 test"))
+            << output.constData();
+        return;
+    }
+    QWidget window;
+    auto *view = new SearchSuggestionsView({QStringLiteral("<b>Northwind consulting fees FY2023</b>")},
+                                           [](const QUrl &) {}, &window);
+    view->resize(400, 120);
+    window.resize(400, 200);
+    window.show();
+    ASSERT_EQ(view->snippetViews().size(), 1);
+    QWebEngineView *web = engineView(view->snippetViews().first());
+    bool loaded = false;
+    QObject::connect(web->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(waitFor([&] { return loaded && web->focusProxy() && web->focusProxy()->isVisible(); }));
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
 } // namespace

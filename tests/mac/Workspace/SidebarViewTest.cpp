@@ -18,6 +18,7 @@
 #include "MarviskMac/Workspace/SidebarView.h"
 #include "MarviskMac/Workspace/TopBar.h"
 #include "MarviskMac/Workspace/WindowNavButtons.h"
+#include "support/PaintedRegion.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
@@ -488,6 +489,14 @@ TEST(SidebarAccess, TheKeyboardSkipsTheFirstLoadSpinnerWhichTurns)
     f.deals()->advanceSpinners();
     EXPECT_EQ(f.deals()->spinnerAngle(), (angle + SidebarDealList::kSpinnerStep) % 360);
     EXPECT_NE(f.deals()->viewport()->grab(spinner).toImage(), before);
+    // A frame repaints the spinner, not its row.
+    QCoreApplication::processEvents();
+    test::PaintedRegion painted(f.deals()->viewport());
+    f.deals()->advanceSpinners();
+    ASSERT_TRUE(test::spinUntil([&] { return !painted.region.isEmpty(); }));
+    EXPECT_TRUE(spinner.contains(painted.region.boundingRect()));
+    EXPECT_LE(painted.region.boundingRect().width(), 18);
+    EXPECT_LE(painted.region.boundingRect().height(), 18);
 
     QAccessibleInterface *loading = f.element(f.rowOf(Kind::spinner, f.harbor));
     ASSERT_NE(loading, nullptr);
