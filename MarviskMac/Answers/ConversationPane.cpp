@@ -12,6 +12,7 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Shell/VellMark.h"
 #include "MarviskMac/Widgets/HoverButton.h"
+#include "MarviskMac/Widgets/ElidedLabel.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
 #include "MarviskMac/Widgets/ThemedLabel.h"
 #include "MarviskMac/Widgets/ProgressSpinner.h"
@@ -358,8 +359,8 @@ QWidget *ConversationPane::buildConversationState()
     footerStack->addWidget(m_webNote);
     // One line, cut at its end with "…" where the column is too narrow; the accessible name
     // keeps the whole text.
-    auto *disclaimer = new LineLimitedLabel(
-        QStringLiteral("Not an audit or attestation. Check figures against their sources."), 1, Qt::ElideRight, footer);
+    auto *disclaimer = new ElidedLabel(
+        QStringLiteral("Not an audit or attestation. Check figures against their sources."), Qt::ElideRight, footer);
     disclaimer->setFont(MacTheme::font(ThemeFont::footnote));
     setThemeTextColor(disclaimer, ThemeColor::textMuted);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));

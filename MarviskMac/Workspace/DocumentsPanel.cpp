@@ -2,6 +2,7 @@
 
 #include "MarviskMac/Documents/DocumentsModel.h"
 #include "MarviskMac/Widgets/ByteCountText.h"
+#include "MarviskMac/Widgets/ElidedLabel.h"
 #include "MarviskMac/Widgets/Hairline.h"
 #include "MarviskMac/Widgets/MacTheme.h"
 #include "MarviskMac/Widgets/PlainButton.h"
@@ -25,31 +26,15 @@ QFont themeFont(ThemeFont role)
     return MacTheme::font(role);
 }
 
-// A label that shortens its one line in the middle to the width it gets.
-class MiddleElidedLabel : public QLabel
+// A file name on one line, shortened in the middle to the width it gets; the tooltip has it whole.
+ElidedLabel *middleElidedName(const QString &name, const QFont &font)
 {
-public:
-    MiddleElidedLabel(QString text, const QFont &font) : m_full(std::move(text))
-    {
-        setFont(font);
-        setTextFormat(Qt::PlainText);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(m_full.toHtmlEscaped());
-        QLabel::setText(m_full);
-    }
-    const QString &fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, width()));
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-};
+    auto *label = new ElidedLabel(name, Qt::ElideMiddle);
+    label->setFont(font);
+    label->setMinimumWidth(40);
+    label->setToolTip(name.toHtmlEscaped());
+    return label;
+}
 
 // The dashed drop zone: a click anywhere in it opens the chooser.
 class DropZone : public QPushButton
@@ -150,7 +135,7 @@ FileRow::FileRow(const FileModel &file, QWidget *parent) : QWidget(parent)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto *name = new MiddleElidedLabel(file.name, themeFont(ThemeFont::bodyMedium));
+    auto *name = middleElidedName(file.name, themeFont(ThemeFont::bodyMedium));
     name->setObjectName(QStringLiteral("file-name"));
     setThemeTextColor(name, ThemeColor::text);
     texts->addWidget(name);
@@ -214,7 +199,7 @@ QWidget *DocumentsPanel::uploadRow(const UploadItem &item, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(3);
     auto *line = new QHBoxLayout;
-    auto *name = new MiddleElidedLabel(item.filename, themeFont(ThemeFont::caption));
+    auto *name = middleElidedName(item.filename, themeFont(ThemeFont::caption));
     name->setObjectName(QStringLiteral("upload-name"));
     setThemeTextColor(name, ThemeColor::text);
     line->addWidget(name, 1);
