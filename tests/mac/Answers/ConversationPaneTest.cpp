@@ -693,17 +693,19 @@ TEST(ConversationPane, AListFirstAnswerStreamedATokenAPieceShowsWhole)
     pane->show();
     ASSERT_TRUE(settle(*pane));
 
-    const QStringList tokens{QStringLiteral("1."),      QStringLiteral(" Revenue"), QStringLiteral(" rose"),
-                             QStringLiteral(" 12%"),    QStringLiteral(" [1]"),     QStringLiteral("\n2."),
-                             QStringLiteral(" Margins"), QStringLiteral(" held"),   QStringLiteral("\n\n-"),
-                             QStringLiteral(" FY2023"), QStringLiteral("\n-"),     QStringLiteral(" FY2024")};
+    QStringList tokens;
+    for (const char *token :
+         {"1.", " Revenue", " rose", " 12%", " [1]", "\n2.", " Margins", " held", "\n\n-", " FY2023", "\n-", " FY2024"})
+        tokens.append(QString::fromLatin1(token));
     const QString answer = tokens.join(QString());
     standin::ConversationRoutes &routes = f.holdAnswer(answer, "run-list-first");
     const QString submits = QStringLiteral("/api/adk/conversations/d-harbor/") + *model.sessionId()
                             + QStringLiteral("/message/sync");
     model.setDraft(QStringLiteral("How did revenue and margins move?"));
     pane->composer()->sendButton()->click();
-    ASSERT_TRUE(spin([&] { return !f.server.requestsTo(submits).isEmpty() && routes.openStreams(*model.sessionId()) > 0; }));
+    // The submit went out (its held answer is released at the end) and the stream is open.
+    ASSERT_TRUE(spin(
+        [&] { return !f.server.requestsTo(submits).isEmpty() && routes.openStreams(*model.sessionId()) > 0; }));
     QString sent;
     for (const QString &token : tokens) {
         SCOPED_TRACE(token.toStdString());
