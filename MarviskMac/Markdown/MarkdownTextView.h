@@ -9,8 +9,8 @@
 // apart, and each is kept per width until the content or the font changes. The owner that
 // writes the content writes that document too (`setMeasuringContent`): Qt 6.4's
 // QTextDocument::clone crashes on a document that is one empty list item, as a streamed
-// answer is after its first piece ("1.", "-"). Layouts are told of a new height only when the height at
-// the view's own width differs from what they were last given.
+// answer is after its first piece ("1.", "-"). Layouts are told of a new height only when
+// the height at the view's own width differs from what they were last given.
 #include <QHash>
 #include <QSize>
 #include <QTextEdit>
