@@ -42,6 +42,14 @@ inline void require(bool condition)
 
 } // namespace mvk::fuzz
 
+// Laying text out makes Qt ask fontconfig for the fallback fonts of each font it shapes in,
+// and Qt keeps what it gets for the life of the main thread, past the leak check at exit.
+// Only allocations whose stack passes through fontconfig are left out of that check.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 #define MVK_FUZZ_INIT_APPLICATION                                                                    \
     extern "C" int LLVMFuzzerInitialize(int *, char ***)                                             \
     {                                                                                                \

@@ -1,16 +1,21 @@
 // The answer's Markdown road: citation markers to links (afresh and streamed in pieces,
 // which must agree), the links routed, and the result rendered into a document, again
-// both afresh and grown piece by piece.
+// both afresh and grown piece by piece; then streamed into an answer view as the pane
+// shows it, each grown state's height asked at the view's width and at two others, as a
+// layout asks them, and the view laid out at one of those, where it must be as tall as
+// was answered.
 #include "fuzz/FuzzSupport.h"
 
 #include "MarviskMac/Answers/AnswerCitations.h"
 #include "MarviskMac/Answers/AnswerMarkdownPreparer.h"
+#include "MarviskMac/Answers/AnswerMarkdownView.h"
 #include "MarviskMac/Markdown/MarkdownRenderer.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 MVK_FUZZ_INIT_APPLICATION
 
@@ -54,5 +59,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype end = step; end < prepared.size() + step; end += step)
         renderer.render(prepared.left(end));
     fuzz::require(grown.toHtml() == fresh.toHtml());
+
+    // The states a server sending one token a piece streams: the text up to the end of each
+    // word. Every width measured apart lays the whole text out again: a long text is
+    // measured at about 32 of them.
+    QList<qsizetype> ends;
+    for (qsizetype at = 1; at < text.size(); ++at)
+        if (text[at].isSpace() && !text[at - 1].isSpace())
+            ends.append(at);
+    ends.append(text.size());
+    const qsizetype every = ends.size() / 32 + 1;
+    const int widths[] = {1 + data[0] % 61, 180 + data[0] % 97, 420 + data[0] % 311};
+    const auto heightOf = [](const QTextDocument *document) { return int(std::ceil(document->size().height())); };
+    // One shown window for the whole run (showing one costs more than the rest of a run); a
+    // static made after the application's goes before it at exit.
+    static QWidget window;
+    if (!window.isVisible()) {
+        window.resize(800, 600);
+        window.show();
+    }
+    AnswerMarkdownView view(QString(), citations, {}, &window);
+    view.setGeometry(0, 0, widths[0], 100);
+    view.show();
+    int turn = 0;
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        if (i % every != 0 && i != ends.size() - 1)
+            continue;
+        view.setAnswer(text.left(ends[i]), citations);
+        view.flush();
+        const int own = widths[turn % 3];
+        const int next = widths[(turn + 1) % 3];
+        (void)view.sizeHint();
+        (void)view.minimumSizeHint();
+        fuzz::require(view.heightForWidth(own) == heightOf(view.document()));
+        const int measured = view.heightForWidth(next);
+        (void)view.heightForWidth(widths[(turn + 2) % 3]);
+        view.resize(next, view.height());
+        fuzz::require(heightOf(view.document()) == measured);
+        ++turn;
+    }
     return 0;
 }

@@ -17,6 +17,7 @@ AnswerMarkdownView::AnswerMarkdownView(const QString &text, const QList<AgentRun
     m_frame.setInterval(16);
     connect(&m_frame, &QTimer::timeout, this, &AnswerMarkdownView::render);
     connect(this, &MarkdownTextView::linkActivated, this, &AnswerMarkdownView::followLink);
+    setMeasuringContent([this](QTextDocument *fresh) { m_renderer.renderCopy(fresh); });
     connect(&MacTheme::instance(), &MacTheme::changed, this, [this] {
         m_renderer.setStyle(MarkdownStyle::answer());
         render();

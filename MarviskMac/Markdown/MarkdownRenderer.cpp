@@ -794,6 +794,11 @@ void MarkdownRenderer::setStyle(const MarkdownStyle &style)
     m_source.clear();
 }
 
+void MarkdownRenderer::renderCopy(QTextDocument *document) const
+{
+    MarkdownRenderer(document, m_style).render(m_source);
+}
+
 QString MarkdownRenderer::normalized(const QString &markdown)
 {
     if (!markdown.contains(u'\r'))

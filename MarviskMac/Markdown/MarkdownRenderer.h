@@ -37,6 +37,9 @@ public:
     void render(const QString &markdown, qsizetype unchanged = 0);
     // Forgets the last render, then renders.
     void renderAfresh(const QString &markdown);
+    // Renders the last text afresh into `document` in the same style: the shown document
+    // again, for measuring it apart (a rendered document is not safe to clone).
+    void renderCopy(QTextDocument *document) const;
     // Top-level blocks taken over from the previous render by the last `render`.
     int keptBlocks() const { return m_keptLast; }
 

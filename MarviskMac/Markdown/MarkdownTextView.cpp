@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTimer>
 
@@ -74,16 +76,53 @@ int MarkdownTextView::measureApart(int width) const
 {
     // Laying the shown document out at a probed width would report a new size, and the
     // layout that asked would ask again: the copy takes every width but the view's own.
-    // Parented to the view, it refuses resources as the view does.
     if (!m_copy) {
         auto *self = const_cast<MarkdownTextView *>(this);
-        m_copy = document()->clone(self);
+        m_copy = self->makeCopy();
         // The widths a layout pass asks come together; the heights stay kept, the copy
         // (as large as the document) goes once the pass is over.
         QTimer::singleShot(0, self, [self] { delete std::exchange(self->m_copy, nullptr); });
     }
     m_copy->setTextWidth(width);
     return heightOf(m_copy);
+}
+
+void MarkdownTextView::setMeasuringContent(MeasuringContent write)
+{
+    m_measuringContent = std::move(write);
+    forgetHeights();
+}
+
+QTextDocument *MarkdownTextView::makeCopy()
+{
+    // Parented to the view, it refuses resources as the view does.
+    auto *copy = new QTextDocument(this);
+    const QTextDocument *shown = document();
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(shown->defaultFont());
+    copy->setDefaultTextOption(shown->defaultTextOption());
+    copy->setDefaultStyleSheet(shown->defaultStyleSheet());
+    copy->setIndentWidth(shown->indentWidth());
+    copy->setUseDesignMetrics(shown->useDesignMetrics());
+    copy->setDocumentMargin(shown->documentMargin());
+    if (m_measuringContent) {
+        m_measuringContent(copy);
+    } else if (!shown->isEmpty()) {
+        // The fragment maps the lists and tables its blocks belong to into the copy.
+        QTextCursor(copy).insertFragment(QTextDocumentFragment(shown));
+    } else {
+        // The block's spacing without the list or table it belongs to: that is an object of
+        // the shown document, and giving its index to another document is clone's crash.
+        const QTextCursor first(const_cast<QTextDocument *>(shown));
+        QTextBlockFormat block = first.blockFormat();
+        block.clearProperty(QTextFormat::ObjectIndex);
+        QTextCharFormat text = first.blockCharFormat();
+        text.clearProperty(QTextFormat::ObjectIndex);
+        QTextCursor cursor(copy);
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(text);
+    }
+    return copy;
 }
 
 void MarkdownTextView::forgetHeights()

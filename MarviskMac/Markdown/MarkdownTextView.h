@@ -5,12 +5,17 @@
 // written; nothing is ever loaded or followed here.
 //
 // Asking a height never changes what is shown: the height at the view's own width comes
-// from its document, any other from a copy laid out apart, and each is kept per width until
-// the content or the font changes. Layouts are told of a new height only when the height at
-// the view's own width differs from what they were last given.
+// from its document, any other from a fresh document holding the same content, laid out
+// apart, and each is kept per width until the content or the font changes. The owner that
+// writes the content writes that document too (`setMeasuringContent`): Qt 6.4's
+// QTextDocument::clone crashes on a document that is one empty list item, as a streamed
+// answer is after its first piece ("1.", "-"). Layouts are told of a new height only when
+// the height at the view's own width differs from what they were last given.
 #include <QHash>
 #include <QSize>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace mvk {
 
@@ -24,6 +29,12 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Writes the shown content into `fresh` (set up with the view's font and options): the
+    // document the heights at other widths are measured on. Without one, the text is copied
+    // as a fragment (the formats of an empty document's block without its list or table).
+    using MeasuringContent = std::function<void(QTextDocument *fresh)>;
+    void setMeasuringContent(MeasuringContent write);
 
     // Reports a link as if it were clicked (tests, keyboard activation).
     void activateLink(const QString &address) { Q_EMIT linkActivated(address); }
@@ -51,6 +62,8 @@ private:
 
     // The height of the content laid out `width` wide, measured on the copy.
     int measureApart(int width) const;
+    // The copy: a fresh document with the view's settings, the content written into it.
+    QTextDocument *makeCopy();
     // Drops the kept heights and the copy (the content or the font changed).
     void forgetHeights();
     // The document was laid out again at the view's own width.
@@ -61,6 +74,7 @@ private:
     bool m_dragged = false;
     mutable QHash<int, int> m_heights;      // width -> height of the current content
     mutable QTextDocument *m_copy = nullptr; // the content, for other widths (kept for one pass)
+    MeasuringContent m_measuringContent;
     QSize m_own{-1, -1};                    // the width the document was last laid out at, and its height
 };
 

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+
 namespace mvk {
 namespace {
 
@@ -289,6 +293,64 @@ TEST(AnswerMarkdownView, HeightFollowsTheWidth)
     AnswerMarkdownView view(QStringLiteral("word ").repeated(200), {}, {});
     EXPECT_TRUE(view.hasHeightForWidth());
     EXPECT_GT(view.heightForWidth(200), view.heightForWidth(600));
+}
+
+int documentHeight(const MarkdownTextView &view)
+{
+    return int(std::ceil(view.document()->size().height()));
+}
+
+// The states a streamed answer passes through, each measured before the view has a width (a
+// new row's first layout asks its size hint), at its own width, at another, and at 0 and 1:
+// nothing crashes, the shown document keeps its width, and every height is that of a view
+// laid out at that width. As the answers show it, and as a bare view whose document a
+// renderer wrote (measured on a copy of its text).
+TEST(AnswerMarkdownView, EveryStreamedStateAnswersItsHeightAtAnyWidth)
+{
+    const char *const states[] = {
+        "-", "- ", "*", "1.", "> -", "  -", "1. a\n2.", "- [ ] a",
+        "| Year | Revenue |\n|---|--:|\n| 2024 | 1,234 |\n", "```\nlet x = 1\n```", "## Revenue quality",
+        "> Margins held:\n> - FY2023\n> - FY2024"};
+    struct Road
+    {
+        const char *name;
+        std::function<MarkdownTextView *(const QString &, QWidget *)> make;
+    };
+    const Road roads[] = {
+        {"answer view",
+         [](const QString &text, QWidget *parent) { return new AnswerMarkdownView(text, {}, {}, parent); }},
+        {"bare view",
+         [](const QString &text, QWidget *parent) {
+             auto *view = new MarkdownTextView(parent);
+             MarkdownRenderer(view->document(), MarkdownStyle::answer()).render(text);
+             return view;
+         }},
+    };
+    QWidget window;
+    window.resize(700, 400);
+    window.show();
+    for (const Road &road : roads) {
+        for (const char *state : states) {
+            SCOPED_TRACE(std::string(road.name) + ": " + state);
+            const QString text = QString::fromUtf8(state);
+            std::unique_ptr<MarkdownTextView> view(road.make(text, &window));
+            (void)view->sizeHint();
+            (void)view->minimumSizeHint();
+            view->setGeometry(0, 0, 320, 200);
+            view->show();
+            ASSERT_EQ(view->document()->textWidth(), 320);
+            for (int width : {320, 520, 0, 1}) {
+                const int asked = view->heightForWidth(width);
+                std::unique_ptr<MarkdownTextView> laidOut(road.make(text, &window));
+                laidOut->setGeometry(0, 200, width, 200);
+                laidOut->show();
+                ASSERT_EQ(laidOut->document()->textWidth(), width);
+                EXPECT_EQ(asked, documentHeight(*laidOut)) << width;
+            }
+            EXPECT_EQ(view->document()->textWidth(), 320);
+            EXPECT_EQ(view->sizeHint(), QSize(320, documentHeight(*view)));
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QTextBlock>
+#include <QTextList>
 #include <QTimeZone>
 #include <QWindow>
 #include <QPushButton>
@@ -788,6 +789,61 @@ TEST(ConversationPane, ALongAnswerIsLaidOutOncePerWidthAndNotWholePerFrame)
         EXPECT_EQ(lastBottomInViewport(*pane), pane->transcript()->viewport()->height());
         EXPECT_EQ(activity.countOver(), 0);
     }
+}
+
+// A server that sends one token a piece starts a list-first answer with the piece "1." and a
+// bullet list with "-": a new answer view's first layout asks its size while its whole text is
+// such a marker. Each piece shows as it comes, every list item at the end.
+TEST(ConversationPane, AListFirstAnswerStreamedATokenAPieceShowsWhole)
+{
+    PaneFixture f;
+    test::run(f.model->restoreLastConversation());
+    ConversationModel &model = *f.model;
+    auto pane = f.makePane();
+    pane->resize(900, 700);
+    pane->show();
+    ASSERT_TRUE(settle(*pane));
+
+    QStringList tokens;
+    for (const char *token :
+         {"1.", " Revenue", " rose", " 12%", " [1]", "\n2.", " Margins", " held", "\n\n-", " FY2023", "\n-", " FY2024"})
+        tokens.append(QString::fromLatin1(token));
+    const QString answer = tokens.join(QString());
+    standin::ConversationRoutes &routes = f.holdAnswer(answer, "run-list-first");
+    const QString submits = QStringLiteral("/api/adk/conversations/d-harbor/") + *model.sessionId()
+                            + QStringLiteral("/message/sync");
+    model.setDraft(QStringLiteral("How did revenue and margins move?"));
+    pane->composer()->sendButton()->click();
+    // The submit went out (its held answer is released at the end) and the stream is open.
+    ASSERT_TRUE(spin(
+        [&] { return !f.server.requestsTo(submits).isEmpty() && routes.openStreams(*model.sessionId()) > 0; }));
+    QString sent;
+    for (const QString &token : tokens) {
+        SCOPED_TRACE(token.toStdString());
+        sent += token;
+        routes.writeEvent(*model.sessionId(), QJsonObject{{"type", "TEXT_DELTA"}, {"text", token}});
+        ASSERT_TRUE(spin([&] { return model.messages().last().text.endsWith(sent); }));
+        ASSERT_TRUE(settle(*pane));
+        AnswerMarkdownView *view = pane->rows().last()->answerView();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->height(), int(std::ceil(view->document()->size().height())));
+    }
+
+    ASSERT_TRUE(f.finishHeldAnswer(answer));
+    ASSERT_TRUE(settle(*pane));
+    AnswerMarkdownView *view = pane->rows().last()->answerView();
+    ASSERT_TRUE(view);
+    QStringList numbered;
+    QStringList bullets;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        if (const QTextList *list = block.textList())
+            (list->format().style() == QTextListFormat::ListDecimal ? numbered : bullets).append(block.text());
+    ASSERT_EQ(numbered.size(), 2);
+    EXPECT_TRUE(numbered[0].startsWith(QStringLiteral("Revenue rose 12%"))) << numbered[0].toStdString();
+    EXPECT_EQ(numbered[1], QStringLiteral("Margins held"));
+    EXPECT_EQ(bullets, QStringList({QStringLiteral("FY2023"), QStringLiteral("FY2024")}));
+    EXPECT_EQ(view->height(), int(std::ceil(view->document()->size().height())));
+    expectQuiet(*pane, "after the list-first answer");
 }
 
 // The question bubble takes its width from the row's layout: a row once wide does not hold
