@@ -1,5 +1,6 @@
-// The answer reader of requests sent once: framings, interim heads, and what fails instead
-// of being guessed. Every case is fed whole and one byte at a time.
+// The answer reader of requests sent once: framings, codings, interim heads, how the
+// connection ended, and what fails instead of being guessed. Every case is fed whole and one
+// byte at a time, as over plain TCP and over TLS.
 #include "MarviskKit/Transport/HTTPResponseParser.h"
 
 #include "AnswerFramings.h"
@@ -7,28 +8,45 @@
 #include <gtest/gtest.h>
 
 using mvk::HTTPResponseParser;
+using mvk::test::Outcome;
 
 namespace {
 
-struct Outcome
+struct Read
 {
-    bool done = false;
+    Outcome outcome = Outcome::done;
     int status = -1;
     QByteArray body;
 };
 
-Outcome read(const QByteArray &wire, bool closeAfter, bool bytewise)
+Outcome outcomeOf(const HTTPResponseParser &parser)
+{
+    switch (parser.failureKind()) {
+    case HTTPResponseParser::Failure::malformed:
+        return Outcome::malformed;
+    case HTTPResponseParser::Failure::tooLarge:
+        return Outcome::tooLarge;
+    case HTTPResponseParser::Failure::cut:
+    case HTTPResponseParser::Failure::none:
+        break;
+    }
+    return Outcome::cut;
+}
+
+Read read(const mvk::test::AnswerFraming &c, bool tls, bool bytewise)
 {
     HTTPResponseParser parser;
     if (bytewise) {
-        for (char c : wire)
-            parser.feed(QByteArrayView(&c, 1));
+        for (char b : c.wire)
+            parser.feed(QByteArrayView(&b, 1));
     } else {
-        parser.feed(wire);
+        parser.feed(c.wire);
     }
-    if (closeAfter)
-        parser.closed();
-    return {parser.isDone(), parser.hasHead() ? parser.status() : -1, parser.body()};
+    if (const auto closure = mvk::test::closureOf(c.ending, tls))
+        parser.closed(*closure);
+    if (!parser.isDone())
+        return {outcomeOf(parser), -1, {}};
+    return {Outcome::done, parser.status(), parser.body()};
 }
 
 } // namespace
@@ -36,13 +54,15 @@ Outcome read(const QByteArray &wire, bool closeAfter, bool bytewise)
 TEST(HTTPResponseParser, FramesBodiesAndFailsWhatIsMalformedOrCutShort)
 {
     for (const mvk::test::AnswerFraming &c : mvk::test::answerFramings()) {
-        for (bool bytewise : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (bytewise ? " (bytewise)" : ""));
-            const Outcome got = read(c.wire, c.closeAfter, bytewise);
-            EXPECT_EQ(got.done, c.done);
-            if (c.done) {
-                EXPECT_EQ(got.status, c.status);
-                EXPECT_EQ(got.body, c.body);
+        for (bool tls : {false, true}) {
+            for (bool bytewise : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (tls ? ", TLS" : ", plain") + (bytewise ? ", bytewise" : ""));
+                const Read got = read(c, tls, bytewise);
+                EXPECT_EQ(got.outcome, c.expected(tls));
+                if (got.outcome == Outcome::done) {
+                    EXPECT_EQ(got.status, c.status);
+                    EXPECT_EQ(got.body, c.body);
+                }
             }
         }
     }
@@ -69,6 +89,43 @@ TEST(HTTPResponseParser, AnUnfinishedAnswerWaitsAndKeepsItsHeaders)
     parser.feed("cd");
     EXPECT_TRUE(parser.isDone());
     EXPECT_EQ(parser.body(), "abcd");
-    parser.closed(); // a close after the end changes nothing
+    parser.closed(HTTPResponseParser::Closure::reset); // a close after the end changes nothing
     EXPECT_TRUE(parser.isDone());
+}
+
+// The limit counts decoded bytes: a small coded body that expands past it fails as too large
+// whatever its framing, and one of exactly the limit is read.
+TEST(HTTPResponseParser, TheBodyLimitCountsDecodedBytes)
+{
+    constexpr qint64 limit = 1024 * 1024;
+    const QByteArray atLimit(limit, 'z');
+    const QByteArray past(limit + 1, 'z');
+    const QByteArray coded = mvk::test::gzipped(past);
+    ASSERT_LT(coded.size(), 4096);
+    struct Case
+    {
+        const char *name;
+        QByteArray wire;
+        bool done;
+    };
+    const Case cases[] = {
+        {"a length of the limit", mvk::test::withLength("", atLimit), true},
+        {"gzip decoding to the limit", mvk::test::withLength("Content-Encoding: gzip\r\n", mvk::test::gzipped(atLimit)), true},
+        {"a length past it", mvk::test::withLength("", past), false},
+        {"chunks past it", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + mvk::test::chunked(past, 4096), false},
+        {"gzip past it", mvk::test::withLength("Content-Encoding: gzip\r\n", coded), false},
+        {"zstd past it", mvk::test::withLength("Content-Encoding: zstd\r\n", mvk::test::zstdCoded(past)), false},
+        {"br past it", mvk::test::withLength("Content-Encoding: br\r\n", mvk::test::brotliCoded(past)), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HTTPResponseParser parser(limit);
+        for (qsizetype at = 0; at < c.wire.size(); at += 1000)
+            parser.feed(QByteArrayView(c.wire).sliced(at, qMin<qsizetype>(1000, c.wire.size() - at)));
+        EXPECT_EQ(parser.isDone(), c.done);
+        if (c.done)
+            EXPECT_EQ(parser.body(), atLimit);
+        else
+            EXPECT_EQ(parser.failureKind(), HTTPResponseParser::Failure::tooLarge);
+    }
 }

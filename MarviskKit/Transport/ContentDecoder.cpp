@@ -1,0 +1,296 @@
+#include "MarviskKit/Transport/ContentDecoder.h"
+
+#include <brotli/decode.h>
+#include <zlib.h>
+#include <zstd.h>
+
+namespace mvk {
+
+namespace {
+
+using Emit = std::function<bool(QByteArrayView)>;
+
+// A coding's name fit for a failure text: a token of at most 32 characters.
+QString printable(QByteArrayView name)
+{
+    QByteArray shown = name.first(qMin<qsizetype>(name.size(), 32)).toByteArray();
+    for (char &c : shown)
+        if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            c = '?';
+    return QString::fromLatin1(shown);
+}
+
+} // namespace
+
+class ContentDecoder::Layer
+{
+public:
+    explicit Layer(QByteArray name) : m_name(std::move(name)) {}
+    virtual ~Layer() = default;
+    Layer(const Layer &) = delete;
+    Layer &operator=(const Layer &) = delete;
+
+    // Decodes the next bytes, handing what comes out to `deliver`. False once failed (see
+    // error()) or when `deliver` refused more.
+    virtual bool decode(QByteArrayView bytes, const Emit &deliver) = 0;
+    // The coded stream reached its end, or never began.
+    virtual bool isComplete() const = 0;
+
+    const QString &error() const { return m_error; }
+
+protected:
+    bool malformed()
+    {
+        m_error = QStringLiteral("The answer's %1 coding is malformed").arg(printable(m_name));
+        return false;
+    }
+
+private:
+    QByteArray m_name;
+    QString m_error;
+};
+
+namespace {
+
+// gzip and deflate. gzip is read by zlib's automatic header detection (gzip or zlib). A
+// "deflate" is a zlib stream, but some servers send raw deflate under that name: as browsers
+// do, a start that is no zlib header is read as raw deflate. gzip members may follow one
+// another.
+class ZlibLayer final : public ContentDecoder::Layer
+{
+public:
+    ZlibLayer(QByteArray name, bool gzip) : Layer(std::move(name)), m_gzip(gzip) {}
+    ~ZlibLayer() override
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+
+    bool decode(QByteArrayView bytes, const Emit &deliver) override
+    {
+        if (!m_ready) {
+            // A "deflate" waits for the two bytes that tell its form.
+            m_start += bytes;
+            if (!m_gzip && m_start.size() < 2)
+                return true;
+            const QByteArray start = std::exchange(m_start, {});
+            if (inflateInit2(&m_stream, m_gzip ? 15 + 32 : hasZlibHeader(start) ? 15 : -15) != Z_OK)
+                return malformed();
+            m_ready = true;
+            return inflateAll(start, deliver);
+        }
+        return inflateAll(bytes, deliver);
+    }
+
+    bool isComplete() const override { return m_ended || (!m_ready && m_start.isEmpty()); }
+
+private:
+    static bool hasZlibHeader(QByteArrayView start)
+    {
+        const auto cmf = uchar(start.at(0));
+        return (cmf & 0x0f) == 8 && (cmf * 256 + uchar(start.at(1))) % 31 == 0;
+    }
+
+    bool inflateAll(QByteArrayView bytes, const Emit &deliver)
+    {
+        char out[ContentDecoder::kPieceBytes];
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+        m_stream.avail_in = uInt(bytes.size());
+        while (m_stream.avail_in > 0) {
+            if (m_ended) {
+                // Only gzip members may follow one another.
+                if (!m_gzip || inflateReset(&m_stream) != Z_OK)
+                    return malformed();
+                m_ended = false;
+            }
+            m_stream.next_out = reinterpret_cast<Bytef *>(out);
+            m_stream.avail_out = sizeof out;
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return malformed();
+            const qsizetype produced = qsizetype(sizeof out - m_stream.avail_out);
+            if (produced > 0 && !deliver(QByteArrayView(out, produced)))
+                return false;
+            if (result == Z_STREAM_END)
+                m_ended = true;
+            else if (produced == 0 && m_stream.avail_in > 0)
+                return malformed(); // no progress with input and room to spare
+        }
+        // What inflate still holds back comes out once its room was not the limit.
+        while (!m_ended && m_stream.avail_out == 0) {
+            m_stream.next_out = reinterpret_cast<Bytef *>(out);
+            m_stream.avail_out = sizeof out;
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return malformed();
+            const qsizetype produced = qsizetype(sizeof out - m_stream.avail_out);
+            if (produced > 0 && !deliver(QByteArrayView(out, produced)))
+                return false;
+            m_ended = result == Z_STREAM_END;
+        }
+        return true;
+    }
+
+    z_stream m_stream{};
+    QByteArray m_start; // the first bytes of a "deflate", until its form is known
+    bool m_gzip;
+    bool m_ready = false;
+    bool m_ended = false;
+};
+
+class BrotliLayer final : public ContentDecoder::Layer
+{
+public:
+    explicit BrotliLayer(QByteArray name)
+        : Layer(std::move(name)), m_state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr))
+    {
+    }
+    ~BrotliLayer() override
+    {
+        if (m_state)
+            BrotliDecoderDestroyInstance(m_state);
+    }
+
+    bool decode(QByteArrayView bytes, const Emit &deliver) override
+    {
+        if (!m_state || (m_ended && !bytes.isEmpty()))
+            return malformed();
+        size_t availableIn = size_t(bytes.size());
+        const uint8_t *nextIn = reinterpret_cast<const uint8_t *>(bytes.data());
+        m_began = m_began || availableIn > 0;
+        for (;;) {
+            uint8_t out[ContentDecoder::kPieceBytes];
+            size_t availableOut = sizeof out;
+            uint8_t *nextOut = out;
+            const BrotliDecoderResult result =
+                BrotliDecoderDecompressStream(m_state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
+            if (result == BROTLI_DECODER_RESULT_ERROR)
+                return malformed();
+            const qsizetype produced = qsizetype(sizeof out - availableOut);
+            if (produced > 0 && !deliver(QByteArrayView(reinterpret_cast<const char *>(out), produced)))
+                return false;
+            if (result == BROTLI_DECODER_RESULT_SUCCESS) {
+                m_ended = true;
+                return availableIn == 0 || malformed();
+            }
+            if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT)
+                return true;
+        }
+    }
+
+    bool isComplete() const override { return m_ended || !m_began; }
+
+private:
+    BrotliDecoderState *m_state;
+    bool m_began = false;
+    bool m_ended = false;
+};
+
+// zstd frames, one after another. The window is held to 8 MiB, the most an HTTP decoder is
+// asked to support, so a frame cannot make the decoder reserve more.
+class ZstdLayer final : public ContentDecoder::Layer
+{
+public:
+    explicit ZstdLayer(QByteArray name) : Layer(std::move(name)), m_stream(ZSTD_createDStream())
+    {
+        if (m_stream)
+            ZSTD_DCtx_setParameter(m_stream, ZSTD_d_windowLogMax, 23);
+    }
+    ~ZstdLayer() override { ZSTD_freeDStream(m_stream); }
+
+    bool decode(QByteArrayView bytes, const Emit &deliver) override
+    {
+        if (!m_stream)
+            return malformed();
+        ZSTD_inBuffer in{bytes.data(), size_t(bytes.size()), 0};
+        for (;;) {
+            char out[ContentDecoder::kPieceBytes];
+            ZSTD_outBuffer buffer{out, sizeof out, 0};
+            if (in.pos < in.size)
+                m_ended = false;
+            const size_t result = ZSTD_decompressStream(m_stream, &buffer, &in);
+            if (ZSTD_isError(result))
+                return malformed();
+            m_began = m_began || in.pos > 0;
+            if (buffer.pos > 0 && !deliver(QByteArrayView(out, qsizetype(buffer.pos))))
+                return false;
+            if (result == 0)
+                m_ended = true;
+            if (in.pos == in.size && buffer.pos < buffer.size)
+                return true;
+        }
+    }
+
+    bool isComplete() const override { return m_ended || !m_began; }
+
+private:
+    ZSTD_DStream *m_stream;
+    bool m_began = false;
+    bool m_ended = false;
+};
+
+} // namespace
+
+ContentDecoder::ContentDecoder(const QList<QByteArray> &codings, Sink sink) : m_sink(std::move(sink))
+{
+    for (auto coding = codings.crbegin(); coding != codings.crend(); ++coding) {
+        const QByteArray name = coding->toLower();
+        if (name == "identity")
+            continue;
+        if (name == "gzip" || name == "x-gzip")
+            m_layers.push_back(std::make_unique<ZlibLayer>(name, true));
+        else if (name == "deflate")
+            m_layers.push_back(std::make_unique<ZlibLayer>(name, false));
+        else if (name == "br")
+            m_layers.push_back(std::make_unique<BrotliLayer>(name));
+        else if (name == "zstd")
+            m_layers.push_back(std::make_unique<ZstdLayer>(name));
+        else {
+            m_failure = QStringLiteral("The answer's %1 coding is not supported").arg(printable(*coding));
+            m_layers.clear();
+            return;
+        }
+    }
+}
+
+ContentDecoder::~ContentDecoder() = default;
+
+bool ContentDecoder::pass(size_t index, QByteArrayView bytes)
+{
+    if (index == m_layers.size()) {
+        if (m_sink(bytes))
+            return true;
+        m_stopped = true;
+        return false;
+    }
+    Layer &layer = *m_layers[index];
+    if (layer.decode(bytes, [this, index](QByteArrayView out) { return pass(index + 1, out); }))
+        return true;
+    if (m_failure.isEmpty() && !m_stopped)
+        m_failure = layer.error();
+    return false;
+}
+
+bool ContentDecoder::feed(QByteArrayView bytes)
+{
+    if (hasFailed() || m_stopped)
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    return pass(0, bytes);
+}
+
+bool ContentDecoder::finish()
+{
+    if (hasFailed() || m_stopped)
+        return false;
+    for (const std::unique_ptr<Layer> &layer : m_layers) {
+        if (!layer->isComplete()) {
+            m_failure = layer->error().isEmpty() ? QStringLiteral("The answer's coded body ends early") : layer->error();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mvk

@@ -1,0 +1,55 @@
+#pragma once
+// Undoes the codings of an answer's body as its bytes arrive: gzip, deflate (zlib-wrapped,
+// or raw as some servers send it), br and zstd, the codings Qt's network layer asks for and
+// decodes on the GET road. The codings are given in the order the sender applied them
+// (content codings, then transfer codings); they are undone in reverse. "identity" changes
+// nothing. Decoded bytes go to one sink in pieces of at most kPieceBytes, so a small coded
+// input never expands in memory beyond what the sink keeps.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace mvk {
+
+class ContentDecoder
+{
+public:
+    static constexpr qsizetype kPieceBytes = 64 * 1024;
+
+    // Takes decoded bytes; false stops the decoding (the sink has refused more).
+    using Sink = std::function<bool(QByteArrayView)>;
+
+    // Codings in the order they were applied, compared in any case. An unknown coding leaves
+    // the decoder failed, its failure naming the coding.
+    ContentDecoder(const QList<QByteArray> &codings, Sink sink);
+    ~ContentDecoder();
+    ContentDecoder(const ContentDecoder &) = delete;
+    ContentDecoder &operator=(const ContentDecoder &) = delete;
+
+    // Whether any coding has to be undone (else bytes pass to the sink as they are).
+    bool isIdentity() const { return m_layers.empty(); }
+    bool hasFailed() const { return !m_failure.isEmpty(); }
+    // Why the decoding failed (the coding's name and what was wrong), empty when it did not.
+    const QString &failure() const { return m_failure; }
+
+    // The next coded bytes. False once failed or stopped by the sink.
+    bool feed(QByteArrayView bytes);
+    // The coded body is over: false when a coding's stream ended early.
+    bool finish();
+
+    class Layer;
+
+private:
+    bool pass(size_t index, QByteArrayView bytes);
+
+    std::vector<std::unique_ptr<Layer>> m_layers; // outermost (last applied) first
+    Sink m_sink;
+    QString m_failure;
+    bool m_stopped = false;
+};
+
+} // namespace mvk
