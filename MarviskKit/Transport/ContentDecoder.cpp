@@ -106,11 +106,11 @@ private:
             m_stream.next_out = reinterpret_cast<Bytef *>(out);
             m_stream.avail_out = sizeof out;
             const int result = inflate(&m_stream, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                return malformed();
             const qsizetype produced = qsizetype(sizeof out - m_stream.avail_out);
             if (produced > 0 && !deliver(QByteArrayView(out, produced)))
                 return false;
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return malformed();
             if (result == Z_STREAM_END)
                 m_ended = true;
             else if (produced == 0 && m_stream.avail_in > 0)
@@ -121,11 +121,11 @@ private:
             m_stream.next_out = reinterpret_cast<Bytef *>(out);
             m_stream.avail_out = sizeof out;
             const int result = inflate(&m_stream, Z_NO_FLUSH);
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                return malformed();
             const qsizetype produced = qsizetype(sizeof out - m_stream.avail_out);
             if (produced > 0 && !deliver(QByteArrayView(out, produced)))
                 return false;
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return malformed();
             m_ended = result == Z_STREAM_END;
         }
         return true;
@@ -164,11 +164,11 @@ public:
             uint8_t *nextOut = out;
             const BrotliDecoderResult result =
                 BrotliDecoderDecompressStream(m_state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
-            if (result == BROTLI_DECODER_RESULT_ERROR)
-                return malformed();
             const qsizetype produced = qsizetype(sizeof out - availableOut);
             if (produced > 0 && !deliver(QByteArrayView(reinterpret_cast<const char *>(out), produced)))
                 return false;
+            if (result == BROTLI_DECODER_RESULT_ERROR)
+                return malformed();
             if (result == BROTLI_DECODER_RESULT_SUCCESS) {
                 m_ended = true;
                 return availableIn == 0 || malformed();
@@ -209,11 +209,11 @@ public:
             if (in.pos < in.size)
                 m_ended = false;
             const size_t result = ZSTD_decompressStream(m_stream, &buffer, &in);
-            if (ZSTD_isError(result))
-                return malformed();
             m_began = m_began || in.pos > 0;
             if (buffer.pos > 0 && !deliver(QByteArrayView(out, qsizetype(buffer.pos))))
                 return false;
+            if (ZSTD_isError(result))
+                return malformed();
             if (result == 0)
                 m_ended = true;
             if (in.pos == in.size && buffer.pos < buffer.size)

@@ -4,7 +4,8 @@
 // decodes on the GET road. The codings are given in the order the sender applied them
 // (content codings, then transfer codings); they are undone in reverse. "identity" changes
 // nothing. Decoded bytes go to one sink in pieces of at most kPieceBytes, so a small coded
-// input never expands in memory beyond what the sink keeps.
+// input never expands in memory beyond what the sink keeps; a failure comes after the same
+// decoded bytes however the coded ones were split.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>

@@ -477,10 +477,8 @@ QByteArrayView HTTPResponseParser::readChunked(QByteArrayView bytes)
             // Trailer fields are checked like header fields and read past, up to the empty
             // line that ends the body; the head and the trailer share one limit.
             bool complete = false;
-            const qsizetype before = bytes.size();
-            const bool fits = takeLine(bytes, kMaxHeadBytes - m_headBytes - m_trailerBytes, complete);
-            m_trailerBytes += before - bytes.size();
-            if (!fits || m_headBytes + m_trailerBytes > kMaxHeadBytes) {
+            if (!takeLine(bytes, kMaxHeadBytes - m_headBytes - m_trailerBytes, complete)
+                || (complete && m_headBytes + (m_trailerBytes += m_line.size() + 1) > kMaxHeadBytes)) {
                 fail(Failure::malformed, QStringLiteral("The answer's trailer is too large"));
                 break;
             }

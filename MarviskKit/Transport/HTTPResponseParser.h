@@ -97,7 +97,7 @@ private:
     qsizetype m_scanned = 0;    // of m_buffer, searched for the head's end
     qsizetype m_lineStart = 0;  // the start of the line m_scanned is in
     qsizetype m_headBytes = 0;  // of the final head, which the trailer shares a limit with
-    qsizetype m_trailerBytes = 0;
+    qsizetype m_trailerBytes = 0; // of the trailer's complete lines
     QByteArray m_line;          // a chunk-size or trailer line as it arrives
     bool m_http10 = false;
     bool m_sawCR = false;       // after a chunk's data
