@@ -37,6 +37,7 @@ public:
     virtual bool isComplete() const = 0;
 
     const QString &error() const { return m_error; }
+    void endsEarly() { m_error = QStringLiteral("The answer's %1 coding ends early").arg(printable(m_name)); }
 
 protected:
     bool malformed()
@@ -237,6 +238,12 @@ ContentDecoder::ContentDecoder(const QList<QByteArray> &codings, Sink sink) : m_
         const QByteArray name = coding->toLower();
         if (name == "identity")
             continue;
+        if (m_layers.size() == kMaxLayers) {
+            // Each layer holds a decoder's window and a piece on the stack while it decodes.
+            m_failure = QStringLiteral("The answer has more than %1 codings").arg(kMaxLayers);
+            m_layers.clear();
+            return;
+        }
         if (name == "gzip" || name == "x-gzip")
             m_layers.push_back(std::make_unique<ZlibLayer>(name, true));
         else if (name == "deflate")
@@ -286,7 +293,8 @@ bool ContentDecoder::finish()
         return false;
     for (const std::unique_ptr<Layer> &layer : m_layers) {
         if (!layer->isComplete()) {
-            m_failure = layer->error().isEmpty() ? QStringLiteral("The answer's coded body ends early") : layer->error();
+            layer->endsEarly();
+            m_failure = layer->error();
             return false;
         }
     }

@@ -20,6 +20,8 @@ class ContentDecoder
 {
 public:
     static constexpr qsizetype kPieceBytes = 64 * 1024;
+    // Codings other than identity one answer may have; more fail the decoder.
+    static constexpr size_t kMaxLayers = 4;
 
     // Takes decoded bytes; false stops the decoding (the sink has refused more).
     using Sink = std::function<bool(QByteArrayView)>;

@@ -173,6 +173,8 @@ inline QList<AnswerFraming> answerFramings()
          open, done, 200, text},
         {"a coding outranks a length, read to the close",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: gzip\r\n\r\n" + gz, close, done, 200, text},
+        {"more codings than are undone", withLength("Content-Encoding: gzip, gzip, gzip, gzip, gzip\r\n", gz), open,
+         malformed},
         {"an unknown content coding", withLength("Content-Encoding: compress\r\n", "xx"), open, malformed},
         {"xchunked is no coding known", "HTTP/1.1 200 OK\r\nTransfer-Encoding: xchunked\r\n\r\n" + chunkedOk, close,
          malformed},
