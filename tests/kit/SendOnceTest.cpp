@@ -152,6 +152,18 @@ mvk::HTTPRequest trustingPost(const APIClient &api, const Endpoint &endpoint)
     return request;
 }
 
+// Hands each connection of `server` to `answer` once its whole request is in.
+void answerEachRequest(RawServer &server, std::function<void(QSslSocket *, const RequestReader &)> answer)
+{
+    server.onConnection = [answer = std::move(answer)](QSslSocket *socket) {
+        auto reader = std::make_shared<RequestReader>();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, answer] {
+            if (!reader->complete() && reader->take(socket->readAll()))
+                answer(socket, *reader);
+        });
+    };
+}
+
 } // namespace
 
 TEST(SendOnce, TLSIsVerifiedAndARedirectNeverLeavesIt)
@@ -264,15 +276,10 @@ TEST(SendOnce, ReadsEveryFramingAServerMaySend)
             SCOPED_TRACE(std::string(c.name) + (tls ? ", TLS" : ", plain"));
             RawServer server(tls);
             ASSERT_TRUE(server.isListening());
-            server.onConnection = [&c](QSslSocket *socket) {
-                auto reader = std::make_shared<RequestReader>();
-                QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, &c] {
-                    if (reader->complete() || !reader->take(socket->readAll()))
-                        return;
-                    socket->write(c.wire);
-                    endConnection(socket, c.ending);
-                });
-            };
+            answerEachRequest(server, [&c](QSslSocket *socket, const RequestReader &) {
+                socket->write(c.wire);
+                endConnection(socket, c.ending);
+            });
             QNetworkAccessManager session;
             mvk::HTTPRequest request = post(server.url(QStringLiteral("/api/x")), "{}");
             request.request.setTransferTimeout(60'000); // keeps a broken case from hanging only
@@ -316,14 +323,7 @@ TEST(SendOnce, ALargeAnswerIsHeldOnce)
     text = {};
     RawServer server(true);
     ASSERT_TRUE(server.isListening());
-    server.onConnection = [&wire](QSslSocket *socket) {
-        auto reader = std::make_shared<RequestReader>();
-        QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, &wire] {
-            if (reader->complete() || !reader->take(socket->readAll()))
-                return;
-            socket->write(wire);
-        });
-    };
+    answerEachRequest(server, [&wire](QSslSocket *socket, const RequestReader &) { socket->write(wire); });
     QNetworkAccessManager session;
     mvk::test::resetPeak();
     const qint64 before = mvk::test::statusKiB("VmRSS:");
@@ -516,20 +516,15 @@ TEST(SendOnce, AsksForTheCodingsTheGetRoadAsksFor)
     RawServer server;
     ASSERT_TRUE(server.isListening());
     QList<QByteArray> asked;
-    server.onConnection = [&asked](QSslSocket *socket) {
-        auto reader = std::make_shared<RequestReader>();
-        QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, &asked] {
-            if (reader->complete() || !reader->take(socket->readAll()))
-                return;
-            QByteArray value;
-            for (const QByteArray &line : reader->head.split('\n'))
-                if (line.toLower().startsWith("accept-encoding:"))
-                    value = line.mid(16).trimmed();
-            asked.append(value);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
-            socket->disconnectFromHost();
-        });
-    };
+    answerEachRequest(server, [&asked](QSslSocket *socket, const RequestReader &request) {
+        QByteArray value;
+        for (const QByteArray &line : request.head.split('\n'))
+            if (line.toLower().startsWith("accept-encoding:"))
+                value = line.mid(16).trimmed();
+        asked.append(value);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+        socket->disconnectFromHost();
+    });
     QNetworkAccessManager session;
     {
         std::unique_ptr<QNetworkReply> reply(session.get(QNetworkRequest(server.url(QStringLiteral("/get")))));
