@@ -4,6 +4,15 @@
 // reference card is left out of the baseline as the keystroke leaves it alone (its forecast
 // does not change). The keystroke must stay within 1.5 times the direct texts: no widget is
 // made, nothing is computed or written twice.
+//
+// What bounds the ratio (callgrind, per keystroke): about 200,000 instructions, of which about
+// 150,000 set the same texts as the baseline, about 40,000 are the line edit's own (the
+// select-all and insert that stand for the typing: its selection and text signals, the layout
+// of its text, its accessibility notifications) and under 8,000 are ours (the changed field
+// read, the current forecast run, the saved scenario compared). So it cannot fall much below
+// 1.3 in instructions, about 1.4 in time (the line edit's work misses the caches more), without
+// leaving the line edit out of what is timed; and a cheaper text update, shared by both sides,
+// raises it.
 #include "MarviskMac/LocalUnderwriting/PEQoEDemoModel.h"
 #include "MarviskMac/LocalUnderwriting/Views/CaseCardPane.h"
 #include "MarviskMac/LocalUnderwriting/Views/ForecastPane.h"

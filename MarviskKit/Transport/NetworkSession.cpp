@@ -1,5 +1,6 @@
 #include "MarviskKit/Transport/NetworkSession.h"
 
+#include "MarviskKit/Transport/ClientIdentity.h"
 #include "MarviskKit/Transport/TransportPolicy.h"
 
 #include <QAbstractNetworkCache>
@@ -32,6 +33,10 @@ QNetworkReply *NetworkSession::createRequest(Operation op, const QNetworkRequest
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     if (!request.attribute(QNetworkRequest::CacheLoadControlAttribute).isValid())
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Named as the kit's own connection names it, not with Qt's default.
+    for (const auto &[name, value] : clientHeaders())
+        if (!request.hasRawHeader(name))
+            request.setRawHeader(name, value);
     QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
     const bool credentials = request.hasRawHeader("Authorization");
     // The reply already names the target when it reports a redirect, so the hops are

@@ -3,6 +3,7 @@
 #include "MarviskKit/Async/TaskHandle.h"
 #include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/ChangeNotifier.h"
+#include "MarviskKit/Transport/ClientIdentity.h"
 #include "MarviskKit/Transport/HTTPResponseParser.h"
 #include "MarviskKit/Transport/LogRedaction.h"
 #include "MarviskKit/Transport/TransportError.h"
@@ -537,6 +538,10 @@ QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest req
         if (!isConnectionHeader(name))
             hop.headers.append({name, value});
     }
+    // Named as the session's requests are.
+    for (const auto &[name, value] : clientHeaders())
+        if (!request.request.hasRawHeader(name))
+            hop.headers.append({name, value});
     hop.body = std::move(request.body);
     hop.bodyFile = options.bodyFile;
     hop.tls = request.request.sslConfiguration();

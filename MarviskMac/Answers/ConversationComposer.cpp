@@ -55,7 +55,11 @@ void SendButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(theme.color(isEnabled() ? ThemeColor::accent : ThemeColor::surfaceLight));
-    p.drawEllipse(QRectF(rect()));
+    // Focused, the circle draws in from the ring so the ring shows against the fill.
+    const QRectF ring = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    p.drawEllipse(hasFocus() ? QRectF(rect()).adjusted(3, 3, -3, -3) : QRectF(rect()));
+    if (hasFocus())
+        theme.paintFocusRing(p, ring, ring.height() / 2.0);
     const QColor arrow = isEnabled() ? QColor(Qt::white) : theme.color(ThemeColor::textMuted);
     const QRect icon(7, 7, 14, 14);
     symbolIcon(QStringLiteral("arrow.up"), arrow, MacTheme::pointSize(12) * 1.4).paint(&p, icon);
@@ -183,9 +187,12 @@ void ConversationComposer::followDraft()
 {
     if (!m_model)
         return;
-    // An equal text leaves the field (and its cursor) alone.
-    if (m_field->toPlainText() != m_model->draft())
+    // An equal text leaves the field (and its cursor) alone. A text set from elsewhere (a
+    // suggestion, the other state's field) puts the cursor at its end, so typing adds to it.
+    if (m_field->toPlainText() != m_model->draft()) {
         m_field->setPlainText(m_model->draft());
+        m_field->moveCursor(QTextCursor::End);
+    }
 }
 
 void ConversationComposer::updateSend()

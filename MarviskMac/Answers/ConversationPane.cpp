@@ -356,11 +356,13 @@ QWidget *ConversationPane::buildConversationState()
     m_webNote = answerLabel(QString(), MacTheme::font(ThemeFont::footnote), ThemeColor::textSecondary, footer);
     m_webNote->setObjectName(QStringLiteral("web-note"));
     footerStack->addWidget(m_webNote);
-    QLabel *disclaimer
-        = answerLabel(QStringLiteral("Not an audit or attestation. Check figures against their sources."),
-                      MacTheme::font(ThemeFont::footnote), ThemeColor::textMuted, footer);
+    // One line, cut at its end with "…" where the column is too narrow; the accessible name
+    // keeps the whole text.
+    auto *disclaimer = new LineLimitedLabel(
+        QStringLiteral("Not an audit or attestation. Check figures against their sources."), 1, Qt::ElideRight, footer);
+    disclaimer->setFont(MacTheme::font(ThemeFont::footnote));
+    setThemeTextColor(disclaimer, ThemeColor::textMuted);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
-    disclaimer->setWordWrap(false);
     disclaimer->setAlignment(Qt::AlignCenter);
     footerStack->addSpacing(2);
     footerStack->addWidget(disclaimer);

@@ -167,11 +167,8 @@ void SourceChipLabel::paintEvent(QPaintEvent *)
         painter.setPen(theme.color(ThemeColor::textMuted));
         painter.drawText(p.pageRect, flags, p.page);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(theme.color(ThemeColor::accentStrong), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-    }
+    if (hasFocus())
+        theme.paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 7);
 }
 
 } // namespace mvk

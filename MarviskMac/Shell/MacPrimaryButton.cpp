@@ -37,11 +37,8 @@ void MacPrimaryButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    if (hasFocus()) {
-        painter.setPen(QPen(MacTheme::instance().color(ThemeColor::accentStrong), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0, height() / 2.0);
-    }
+    if (hasFocus())
+        MacTheme::instance().paintFocusRing(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0);
     painter.setPen(look.foreground);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

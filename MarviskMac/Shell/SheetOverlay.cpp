@@ -14,11 +14,31 @@ SheetOverlay::SheetOverlay(QWidget *host, QWidget *content, QWidget *sheet)
     , m_sheet(sheet)
 {
     setObjectName(QStringLiteral("sheet-overlay"));
-    m_sheet->setParent(this);
-    m_sheet->setAutoFillBackground(true);
+    adopt(m_sheet);
     host->installEventFilter(this);
     connect(&MacTheme::instance(), &MacTheme::changed, this, qOverload<>(&QWidget::update));
     hide();
+}
+
+void SheetOverlay::adopt(QWidget *sheet)
+{
+    sheet->setParent(this);
+    sheet->setAutoFillBackground(true);
+}
+
+void SheetOverlay::setSheet(QWidget *sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    m_sheet->hide();
+    m_sheet->deleteLater();
+    m_sheet = sheet;
+    adopt(m_sheet);
+    m_sheet->show();
+    if (m_presented) {
+        layoutSheet();
+        m_sheet->setFocus();
+    }
 }
 
 void SheetOverlay::setPresented(bool presented)

@@ -15,6 +15,9 @@ public:
     SheetOverlay(QWidget *host, QWidget *content, QWidget *sheet);
 
     QWidget *sheet() const { return m_sheet; }
+    // Puts `sheet` in place of the current one, which is deleted once control returns to the
+    // event loop (a handler of its own may still be running).
+    void setSheet(QWidget *sheet);
     bool isPresented() const { return m_presented; }
     void setPresented(bool presented);
 
@@ -27,6 +30,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void adopt(QWidget *sheet);
     void layoutSheet();
 
     QPointer<QWidget> m_content;

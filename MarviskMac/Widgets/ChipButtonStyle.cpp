@@ -122,11 +122,8 @@ void ChipButtonStyle::drawControl(ControlElement element, const QStyleOption *op
     painter->setPen(QPen(theme.color(ThemeColor::border), 1));
     painter->setBrush(background.isValid() ? QBrush(background) : QBrush(Qt::NoBrush));
     painter->drawRoundedRect(r, radius, radius);
-    if (option->state.testFlag(State_HasFocus)) {
-        painter->setPen(QPen(theme.color(ThemeColor::accentStrong), 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-    }
+    if (option->state.testFlag(State_HasFocus))
+        theme.paintFocusRing(*painter, r.adjusted(1, 1, -1, -1), radius - 1);
 
     const QColor foreground = theme.color(ThemeColor::textSecondary);
     QRect content = option->rect.adjusted(kPadding, 0, -kPadding, 0);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPainter>
 
 #include <mutex>
 
@@ -324,6 +325,16 @@ bool MacTheme::eventFilter(QObject *watched, QEvent *event)
         followSystem();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MacTheme::paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color(ThemeColor::accentStrong), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.restore();
 }
 
 } // namespace mvk

@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QPalette>
 
+class QPainter;
+class QRectF;
+
 namespace mvk {
 
 enum class ThemeColor {
@@ -99,6 +102,9 @@ public:
     ButtonLook primaryButtonLook(bool enabled, bool pressed) const;
     ButtonLook iconButtonLook(bool isOn, bool enabled, bool hovered, bool pressed) const;
     ButtonLook quietRowLook(bool selected, bool emphasizesSelection, bool hovered, bool pressed) const;
+    // The keyboard focus ring: a 1.5-point stroke in the strong accent around `shape` (a
+    // rounded rectangle of corner `radius`), drawn inside a control's own rectangle.
+    void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius) const;
 
     // The widget palette built from the theme colours of one scheme.
     static QPalette palette(bool dark);

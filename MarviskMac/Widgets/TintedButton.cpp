@@ -42,11 +42,8 @@ void TintedButton::paintEvent(QPaintEvent *)
         fill = fill.darker(106);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    if (hasFocus()) {
-        painter.setPen(QPen(MacTheme::instance().color(ThemeColor::accentStrong), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-    }
+    if (hasFocus())
+        MacTheme::instance().paintFocusRing(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10);
 }
 
 } // namespace mvk

@@ -23,6 +23,7 @@
 #include "MarviskMac/Workspace/TopBar.h"
 
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,8 +103,7 @@ WorkspaceView::WorkspaceView(MacAppModel *app, PEQoEDemoModel *underwriting, Ope
     m_notice->setAutoFillBackground(true);
     m_notice->hide();
 
-    m_sheet = new LoginSheet(
-        app->auth(), app->environment(), [this] { beginSession(); }, m_openWindow);
+    m_sheet = newLoginSheet();
     m_sheetOverlay = new SheetOverlay(this, m_content, m_sheet);
 
     DealsModel *deals = app->deals();
@@ -398,6 +398,8 @@ void WorkspaceView::followPalette()
         return;
     const bool presented = m_app->palette()->isPresented();
     if (presented && !m_palette) {
+        QWidget *focused = QApplication::focusWidget();
+        m_focusBeforePalette = focused && isAncestorOf(focused) ? focused : nullptr;
         // Each appearance starts with fresh view state.
         m_palette = new PaletteView(m_app, this);
         m_palette->setGeometry(rect());
@@ -407,6 +409,11 @@ void WorkspaceView::followPalette()
         m_palette->hide();
         m_palette->deleteLater();
         m_palette = nullptr;
+        // The keyboard goes back where it was, as an overlay leaves it; a chosen entry's
+        // effect (a new conversation focuses its composer) moves it on from there.
+        const QPointer<QWidget> before = std::exchange(m_focusBeforePalette, nullptr);
+        if (before && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::PopupFocusReason);
     }
 }
 
@@ -415,7 +422,21 @@ void WorkspaceView::followSignIn()
     if (!m_app)
         return;
     // Presented whenever the state is anything but signed in; only signing in closes it.
-    m_sheetOverlay->setPresented(!m_app->auth()->isSignedIn());
+    const bool present = !m_app->auth()->isSignedIn();
+    // Each presentation after the first shows a new sheet: empty fields, none focused until
+    // it is shown, nothing kept from the last session's typing.
+    if (present && !m_sheetOverlay->isPresented() && m_sheetWasPresented) {
+        m_sheet = newLoginSheet();
+        m_sheetOverlay->setSheet(m_sheet);
+    }
+    m_sheetWasPresented = m_sheetWasPresented || present;
+    m_sheetOverlay->setPresented(present);
+}
+
+LoginSheet *WorkspaceView::newLoginSheet()
+{
+    return new LoginSheet(
+        m_app->auth(), m_app->environment(), [this] { beginSession(); }, m_openWindow);
 }
 
 void WorkspaceView::followFileImporter()

@@ -65,6 +65,7 @@ public:
     ReadingPane *readingPane() const { return m_reading; }
     PaletteView *paletteView() const { return m_palette; }
     SheetOverlay *sheetOverlay() const { return m_sheetOverlay; }
+    // The sheet of the current (or the last) presentation.
     LoginSheet *loginSheet() const { return m_sheet; }
     // The root model's start, run at the first show, has returned (the stored sign-in was
     // restored or not).
@@ -94,6 +95,7 @@ private:
     void rebuildPanels();
     void followPalette();
     void followSignIn();
+    LoginSheet *newLoginSheet();
     void followFileImporter();
     void placeNotice();
     QCoro::Task<void> startOnce();
@@ -119,8 +121,10 @@ private:
     PanelContainer *m_container = nullptr;
     ReadingPane *m_reading = nullptr;
     PaletteView *m_palette = nullptr;
+    QPointer<QWidget> m_focusBeforePalette; // given the focus back when the palette closes
     LoginSheet *m_sheet = nullptr;
     SheetOverlay *m_sheetOverlay = nullptr;
+    bool m_sheetWasPresented = false;
     QFileDialog *m_fileDialog = nullptr;
     QLabel *m_notice = nullptr;
 

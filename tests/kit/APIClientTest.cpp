@@ -2,6 +2,7 @@
 // values and errors, the one retry rule, cancellation and the log's discretion.
 #include "MarviskKit/Transport/APIClient.h"
 #include "MarviskKit/Transport/APIError.h"
+#include "MarviskKit/Transport/ClientIdentity.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/SSEClient.h"
 #include "MarviskKit/Transport/TransportError.h"
@@ -10,6 +11,7 @@
 
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -108,6 +110,33 @@ TEST_F(APIClientTest, RequestsCarryTheRightHeaders)
         if (c.hasBody) {
             EXPECT_EQ(request.header("Content-Type"), "application/json");
         }
+    }
+}
+
+// Qt's road (GET) and the kit's own connection (POST, PATCH, an upload) name the same client
+// and the same languages: an edge that refuses a request without a User-Agent treats both alike.
+TEST_F(APIClientTest, EveryRoadNamesTheSameClient)
+{
+    const APIClient api = client();
+    const mvk::MultipartFile file{"hello", QStringLiteral("files"), QStringLiteral("a.txt"), QStringLiteral("text/plain")};
+    server.setResponse("", "/api/health", ScriptedResponse::json(200, R"({"status":"ok"})"));
+    server.setResponse("POST", "/api/deals/d1/files/upload-multiple", ScriptedResponse::json(200, "{}"));
+    mvk::test::run(api.sendBytes(Endpoint::health(), HTTPMethod::get, std::nullopt, std::nullopt));
+    mvk::test::run(api.fetchData(Endpoint::health(), std::nullopt));
+    mvk::test::run(api.sendBytes(Endpoint::health(), HTTPMethod::post, QByteArray("{}"), QStringLiteral("t")));
+    mvk::test::run(api.sendBytes(Endpoint::health(), HTTPMethod::patch, QByteArray("{}"), QStringLiteral("t")));
+    mvk::test::run(api.uploadBytes(Endpoint::fileUpload("d1"), {}, file, QStringLiteral("t"), 300s));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 5);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Marvisk/\\d+\\.\\d+\\.\\d+ \\(Linux\\)$"))
+                    .match(QString::fromLatin1(mvk::userAgent()))
+                    .hasMatch())
+        << mvk::userAgent().toStdString();
+    for (const auto &request : requests) {
+        SCOPED_TRACE(request.method.toStdString() + " " + request.rawPath.toStdString());
+        EXPECT_EQ(request.header("User-Agent"), mvk::userAgent());
+        EXPECT_EQ(request.header("Accept-Language"), mvk::acceptLanguage());
     }
 }
 

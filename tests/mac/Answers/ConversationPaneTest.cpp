@@ -14,6 +14,7 @@
 #include "MarviskMac/Conversation/ConversationModel.h"
 #include "MarviskMac/Widgets/HoverButton.h"
 #include "MarviskMac/Widgets/LineLimitedLabel.h"
+#include "MarviskMac/Widgets/MacTheme.h"
 #include "fixtures/ShellFixture.h"
 #include "support/LayoutActivity.h"
 #include "support/QuietCheck.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +140,13 @@ struct PaneFixture : test::ShellFixture
         column.show();
         return *pane;
     }
+    // The workspace's last conversation restored in a pane placed in `column`.
+    ConversationPane &placeConversationIn(QWidget &column, int width)
+    {
+        ConversationPane &pane = placeIn(column, QStringLiteral("Project Harbor"), width);
+        test::run(model->restoreLastConversation());
+        return pane;
+    }
     // Ends the held question's stream with `answer` and lets its submit answer.
     bool finishHeldAnswer(const QString &answer)
     {
@@ -215,6 +225,7 @@ TEST(ConversationPane, EmptyStateComposerAndSuggestions)
     chips[1]->click();
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
     EXPECT_EQ(composer->field()->toPlainText(), f.model->draft());
+    EXPECT_EQ(composer->field()->textCursor().position(), f.model->draft().size()); // typing adds to it
     EXPECT_TRUE(composer->sendButton()->isEnabled());
     chips[2]->click();
     EXPECT_EQ(f.model->draft(), QStringLiteral("What is missing from the data room?"));
@@ -285,6 +296,106 @@ TEST(ConversationPane, AWrappedEmptyTitleKeepsTwoWholeLines)
     EXPECT_GT(wrapped, 0);
     EXPECT_GT(shortened, 0); // the narrowest columns would need a third line
     EXPECT_EQ(title->accessibleName(), full);
+}
+
+// The disclaimer keeps to one line across the column: in a narrow one it is cut at its end
+// with an ellipsis, never at both edges.
+TEST(ConversationPane, TheDisclaimerIsOneLineCutAtItsEnd)
+{
+    PaneFixture f;
+    QWidget column;
+    ConversationPane &pane = f.placeConversationIn(column, 900);
+    ASSERT_FALSE(pane.showsEmptyState());
+    auto *disclaimer = pane.findChild<QLabel *>(QStringLiteral("disclaimer"));
+    ASSERT_TRUE(disclaimer);
+    const QString full = QStringLiteral("Not an audit or attestation. Check figures against their sources.");
+    const QFontMetrics metrics(disclaimer->font());
+    for (int width : {900, 320, 240}) {
+        column.resize(width, 700);
+        pane.setGeometry(0, 0, width, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect inPane(disclaimer->mapTo(&pane, QPoint(0, 0)), disclaimer->size());
+        EXPECT_GE(inPane.left(), 0) << width;
+        EXPECT_LE(inPane.right(), width - 1) << width;
+        const QString shown = disclaimer->text();
+        EXPECT_LE(metrics.horizontalAdvance(shown), disclaimer->contentsRect().width()) << shown.toStdString();
+        EXPECT_EQ(disclaimer->height(), metrics.lineSpacing()) << width;
+        if (width == 900) {
+            EXPECT_EQ(shown, full);
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(disclaimer->accessibleName().toStdString(), full.toStdString());
+    }
+}
+
+// `widget` drawn over the theme background, as it paints itself now.
+QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(MacTheme::instance().color(ThemeColor::background));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The pixels of `focused` in the 3-pixel band along its edges that differ from `plain` and
+// lie near the strong accent: the focus ring.
+int ringPixels(const QImage &focused, const QImage &plain)
+{
+    const QColor accent = MacTheme::instance().color(ThemeColor::accentStrong);
+    int count = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) {
+            const bool band = x < 3 || y < 3 || x >= focused.width() - 3 || y >= focused.height() - 3;
+            const QColor c = focused.pixelColor(x, y);
+            const bool nearAccent = std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                                        + std::abs(c.blue() - accent.blue())
+                                    < 90;
+            count += band && nearAccent && focused.pixel(x, y) != plain.pixel(x, y);
+        }
+    return count;
+}
+
+// Tab from the composer reaches the add-documents button, the send button (enabled by a
+// draft) and the web toggle, and each draws the theme's focus ring while it holds the focus.
+TEST(ConversationPane, TheComposersButtonsAndTheWebToggleShowTheKeyboardFocus)
+{
+    PaneFixture f;
+    QWidget column;
+    ConversationPane &pane = f.placeConversationIn(column, 900);
+    ASSERT_FALSE(pane.showsEmptyState());
+    ASSERT_TRUE(activate(&column));
+    QWidget *add = pane.composer()->addButton();
+    WebToggle *web = nullptr;
+    for (WebToggle *toggle : pane.findChildren<WebToggle *>())
+        if (toggle->isVisible())
+            web = toggle;
+    ASSERT_TRUE(web);
+    f.model->setDraft(QStringLiteral("Margin trend?"));
+    QWidget *send = pane.composer()->sendButton();
+    ASSERT_TRUE(spin([&] { return send->isEnabled(); })) << f.model->canSend();
+    const QHash<QWidget *, QImage> plain{{add, rendered(add)}, {send, rendered(send)}, {web, rendered(web)}};
+
+    pane.composer()->field()->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> reached;
+    for (int step = 0; step < 8 && !reached.contains(web); ++step) {
+        press(&column, Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        reached.append(now);
+        // Round the whole control: at least half its perimeter's length in ring pixels.
+        if (plain.contains(now)) {
+            EXPECT_GE(ringPixels(rendered(now), plain[now]), now->width() + now->height())
+                << now->objectName().toStdString();
+        }
+    }
+    for (QWidget *control : {add, send, static_cast<QWidget *>(web)})
+        EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+    // Space acts on the focused toggle.
+    const bool on = f.model->webEnabled();
+    ASSERT_EQ(QApplication::focusWidget(), web);
+    press(&column, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_NE(f.model->webEnabled(), on);
 }
 
 TEST(ConversationPane, ASentQuestionStreamsAFormattedAnswerWithChips)

@@ -195,5 +195,31 @@ TEST_F(SignInSheet, ASignInClearsThePasswordTakesTheSheetDownAndBeginsTheSession
     EXPECT_TRUE(view->sheetOverlay()->isPresented());
 }
 
+// After a sign-out the sheet comes back as new: empty fields, the focus given afresh to the
+// Email field at its start, so the address typed again is the whole text.
+TEST_F(SignInSheet, ASignOutShowsTheSheetWithEmptyFieldsAgain)
+{
+    const standin::SampleUser user = server.workspace().users.first();
+    submit(user.email, user.password);
+    ASSERT_EQ(app->auth()->state().kind(), AuthModel::State::Kind::signedIn);
+    ASSERT_FALSE(view->sheetOverlay()->isPresented());
+
+    app->auth()->signOut();
+    ASSERT_TRUE(view->sheetOverlay()->isPresented());
+    QCoreApplication::processEvents();
+    sheet = view->loginSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(field("login-email")->text().toStdString(), "");
+    EXPECT_EQ(field("login-password")->text().toStdString(), "");
+    EXPECT_EQ(sheet->focusWidget(), field("login-email"));
+    for (const QChar c : user.email) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field("login-email"), &key);
+    }
+    EXPECT_EQ(field("login-email")->text(), user.email);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last sheet goes
+    EXPECT_EQ(window.findChildren<LoginSheet *>().size(), 1);
+}
+
 } // namespace
 } // namespace mvk

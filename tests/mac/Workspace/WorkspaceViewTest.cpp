@@ -1,4 +1,7 @@
 #include "fixtures/ShellFixture.h"
+#include "MarviskMac/Answers/ConversationComposer.h"
+#include "MarviskMac/Answers/ConversationPane.h"
+#include "MarviskMac/App/PanelViewTable.h"
 #include "MarviskMac/Shell/DealsModel.h"
 #include "MarviskMac/Shell/PaletteModel.h"
 #include "MarviskMac/Shell/PanelModel.h"
@@ -11,7 +14,9 @@
 #include "MarviskMac/Workspace/WorkspaceView.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -182,6 +187,58 @@ TEST(WorkspaceView, PaletteOverlayFollowsTheModel)
     EXPECT_EQ(f.view->paletteView()->geometry(), f.view->rect());
     EXPECT_FALSE(f.view->paletteView()->rows().isEmpty());
     f.app->palette()->dismissPalette();
+    EXPECT_EQ(f.view->paletteView(), nullptr);
+}
+
+// Closing the palette gives the keyboard back to the widget that had it; a chosen entry then
+// moves it as its effect says ("New conversation" focuses the composer).
+TEST(WorkspaceView, ThePaletteGivesTheKeyboardBackAndAChosenEntryMovesIt)
+{
+    WorkspaceFixture f;
+    standardPanelViews().install(*f.view, *f.app);
+    ConversationPane *pane = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (pane = f.view->findChild<ConversationPane *>()) != nullptr; }));
+    f.view->activateWindow();
+    QApplication::setActiveWindow(f.view.get());
+    ASSERT_TRUE(test::spinUntil([&] { return QApplication::activeWindow() == f.view.get(); }));
+    const auto pressIntoFocus = [](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+
+    QWidget *composer = pane->composer()->field();
+    composer->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), composer);
+    f.app->openPalette();
+    ASSERT_TRUE(f.view->paletteView());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("palette-field"));
+    pressIntoFocus(Qt::Key_Escape);
+    EXPECT_EQ(f.view->paletteView(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), composer);
+
+    // From a sidebar control, "New conversation" ends in the composer.
+    QWidget *sidebarControl = nullptr;
+    for (QWidget *widget : f.view->sidebar()->findChildren<QWidget *>())
+        if (widget->isVisible() && widget->focusPolicy() & Qt::TabFocus && (sidebarControl = widget))
+            break;
+    ASSERT_TRUE(sidebarControl);
+    sidebarControl->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), sidebarControl);
+    f.app->openPalette();
+    f.app->palette()->setQuery(QStringLiteral("New conversation"));
+    ASSERT_TRUE(f.app->palette()->selectedItem());
+    ASSERT_TRUE(std::holds_alternative<PaletteItem::NewConversation>(f.app->palette()->selectedItem()->kind));
+    pressIntoFocus(Qt::Key_Return);
+    ASSERT_TRUE(test::spinUntil([&] { return f.view->paletteView() == nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return QApplication::focusWidget() == pane->composer()->field(); }));
+
+    // The widget that had the focus may be gone by the time the palette closes.
+    QWidget *gone = new QLineEdit(f.view->sidebar());
+    gone->show();
+    gone->setFocus(Qt::OtherFocusReason);
+    f.app->openPalette();
+    delete gone;
+    pressIntoFocus(Qt::Key_Escape);
     EXPECT_EQ(f.view->paletteView(), nullptr);
 }
 
