@@ -187,8 +187,11 @@ private:
     bool m_ended = false;
 };
 
-// zstd frames, one after another. The window is held to 8 MiB, the most an HTTP decoder is
-// asked to support, so a frame cannot make the decoder reserve more.
+// zstd frames, one after another. Each must start with the frame magic of the format HTTP
+// names "zstd" (or a skippable frame's): the library also reads older formats, whose
+// decoders read an input otherwise depending on how it was split. The window is held to
+// 8 MiB, the most an HTTP decoder is asked to support, so a frame cannot make the decoder
+// reserve more.
 class ZstdLayer final : public ContentDecoder::Layer
 {
 public:
@@ -203,31 +206,64 @@ public:
     {
         if (!m_stream)
             return malformed();
+        while (!bytes.isEmpty()) {
+            if (m_atFrameStart) {
+                const qsizetype take = qMin(4 - m_magic.size(), bytes.size());
+                m_magic += bytes.first(take);
+                bytes = bytes.sliced(take);
+                if (m_magic.size() < 4)
+                    return true;
+                if (!isFrameMagic(m_magic))
+                    return malformed();
+                m_atFrameStart = false;
+                const QByteArray magic = std::exchange(m_magic, {});
+                if (decompress(magic, deliver) < 0)
+                    return false;
+                continue;
+            }
+            const qsizetype used = decompress(bytes, deliver);
+            if (used < 0)
+                return false;
+            bytes = bytes.sliced(used);
+        }
+        return true;
+    }
+
+    bool isComplete() const override { return m_atFrameStart && m_magic.isEmpty(); }
+
+private:
+    static bool isFrameMagic(QByteArrayView magic)
+    {
+        return magic == QByteArrayView("\x28\xb5\x2f\xfd")
+            || ((uchar(magic.at(0)) & 0xf0) == 0x50 && magic.sliced(1) == QByteArrayView("\x2a\x4d\x18"));
+    }
+
+    // Decodes from `bytes` up to the end of the current frame: how many were used, or -1.
+    qsizetype decompress(QByteArrayView bytes, const Emit &deliver)
+    {
         ZSTD_inBuffer in{bytes.data(), size_t(bytes.size()), 0};
         for (;;) {
             char out[ContentDecoder::kPieceBytes];
             ZSTD_outBuffer buffer{out, sizeof out, 0};
-            if (in.pos < in.size)
-                m_ended = false;
             const size_t result = ZSTD_decompressStream(m_stream, &buffer, &in);
-            m_began = m_began || in.pos > 0;
             if (buffer.pos > 0 && !deliver(QByteArrayView(out, qsizetype(buffer.pos))))
-                return false;
-            if (ZSTD_isError(result))
-                return malformed();
-            if (result == 0)
-                m_ended = true;
+                return -1;
+            if (ZSTD_isError(result)) {
+                malformed();
+                return -1;
+            }
+            if (result == 0) {
+                m_atFrameStart = true; // the frame is decoded and handed on
+                return qsizetype(in.pos);
+            }
             if (in.pos == in.size && buffer.pos < buffer.size)
-                return true;
+                return qsizetype(in.pos);
         }
     }
 
-    bool isComplete() const override { return m_ended || !m_began; }
-
-private:
     ZSTD_DStream *m_stream;
-    bool m_began = false;
-    bool m_ended = false;
+    QByteArray m_magic; // the start of a frame, until its four bytes are in
+    bool m_atFrameStart = true;
 };
 
 } // namespace

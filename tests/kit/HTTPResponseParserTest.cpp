@@ -129,3 +129,42 @@ TEST(HTTPResponseParser, TheBodyLimitCountsDecodedBytes)
             EXPECT_EQ(parser.failureKind(), HTTPResponseParser::Failure::tooLarge);
     }
 }
+
+// Inputs the fuzz target found read otherwise in pieces than whole: each is read whole and
+// in pieces of the sizes given, and then closed each way.
+TEST(HTTPResponseParser, PiecesReadAsTheWhole)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray wire;
+        QList<qsizetype> pieces;
+    };
+    const Case cases[] = {
+        // A frame of an older zstd format, which the library's legacy decoder read as cut short
+        // whole but as malformed in pieces: only the current format's frames are read.
+        {"a zstd frame of an older format",
+         QByteArray::fromBase64("AQAAAkhUVFAvMS4xIDIwMCBPSA0KQ29udGVudC1FbmNvZGluZzogenN0ZA0KQ29udGVuZzogbjA2DQoNCie1L/0EWAEEAK0yra2tra0CQAEHSFRUUC8xLjGtra1jra2tra2tg3N0ZA0KQ29udGVuBgAAAAAAAAAgMjAwIE9LDQpn").sliced(4),
+         {2, 1, 1, 3}},
+    };
+    using Closure = HTTPResponseParser::Closure;
+    for (const Case &c : cases) {
+        for (Closure closure : {Closure::confirmed, Closure::unconfirmed, Closure::reset}) {
+            SCOPED_TRACE(std::string(c.name) + " closed " + std::to_string(int(closure)));
+            HTTPResponseParser whole;
+            whole.feed(c.wire);
+            HTTPResponseParser pieces;
+            for (qsizetype at = 0, turn = 0; at < c.wire.size(); ++turn) {
+                const qsizetype size = qMin(c.pieces[turn % c.pieces.size()], c.wire.size() - at);
+                pieces.feed(QByteArrayView(c.wire).sliced(at, size));
+                at += size;
+            }
+            whole.closed(closure);
+            pieces.closed(closure);
+            EXPECT_EQ(pieces.state(), whole.state());
+            EXPECT_EQ(pieces.failureKind(), whole.failureKind());
+            EXPECT_EQ(pieces.failure(), whole.failure());
+            EXPECT_EQ(pieces.body(), whole.body());
+        }
+    }
+}
