@@ -97,7 +97,10 @@ private:
         char out[ContentDecoder::kPieceBytes];
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
         m_stream.avail_in = uInt(bytes.size());
-        while (m_stream.avail_in > 0) {
+        // Until the input is used up and, when the room was the limit, what inflate still
+        // holds back is out.
+        bool full = false;
+        while (m_stream.avail_in > 0 || (full && !m_ended)) {
             if (m_ended) {
                 // Only gzip members may follow one another.
                 if (!m_gzip || inflateReset(&m_stream) != Z_OK)
@@ -112,22 +115,10 @@ private:
                 return false;
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
                 return malformed();
-            if (result == Z_STREAM_END)
-                m_ended = true;
-            else if (produced == 0 && m_stream.avail_in > 0)
-                return malformed(); // no progress with input and room to spare
-        }
-        // What inflate still holds back comes out once its room was not the limit.
-        while (!m_ended && m_stream.avail_out == 0) {
-            m_stream.next_out = reinterpret_cast<Bytef *>(out);
-            m_stream.avail_out = sizeof out;
-            const int result = inflate(&m_stream, Z_NO_FLUSH);
-            const qsizetype produced = qsizetype(sizeof out - m_stream.avail_out);
-            if (produced > 0 && !deliver(QByteArrayView(out, produced)))
-                return false;
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-                return malformed();
             m_ended = result == Z_STREAM_END;
+            full = m_stream.avail_out == 0;
+            if (!m_ended && !full && produced == 0 && m_stream.avail_in > 0)
+                return malformed(); // no progress with input and room to spare
         }
         return true;
     }
@@ -318,15 +309,36 @@ bool ContentDecoder::feed(QByteArrayView bytes)
 {
     if (hasFailed() || m_stopped)
         return false;
-    if (bytes.isEmpty())
-        return true;
-    return pass(0, bytes);
+    while (!bytes.isEmpty()) {
+        if (m_staged.isEmpty() && bytes.size() >= kSliceBytes) {
+            if (!pass(0, bytes.first(kSliceBytes)))
+                return false;
+            bytes = bytes.sliced(kSliceBytes);
+            continue;
+        }
+        const qsizetype take = qMin(kSliceBytes - m_staged.size(), bytes.size());
+        m_staged += bytes.first(take);
+        bytes = bytes.sliced(take);
+        if (m_staged.size() == kSliceBytes) {
+            const bool passed = pass(0, m_staged);
+            m_staged.resize(0);
+            if (!passed)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool ContentDecoder::finish()
 {
     if (hasFailed() || m_stopped)
         return false;
+    if (!m_staged.isEmpty()) {
+        const bool passed = pass(0, m_staged);
+        m_staged.clear();
+        if (!passed)
+            return false;
+    }
     for (const std::unique_ptr<Layer> &layer : m_layers) {
         if (!layer->isComplete()) {
             layer->endsEarly();

@@ -4,8 +4,10 @@
 // decodes on the GET road. The codings are given in the order the sender applied them
 // (content codings, then transfer codings); they are undone in reverse. "identity" changes
 // nothing. Decoded bytes go to one sink in pieces of at most kPieceBytes, so a small coded
-// input never expands in memory beyond what the sink keeps; a failure comes after the same
-// decoded bytes however the coded ones were split.
+// input never expands in memory beyond what the sink keeps. The coded bytes reach the
+// decoders in slices of kSliceBytes at fixed offsets, however the network split them: the
+// libraries may notice a fault sooner or later depending on how much input they are given,
+// and an answer both malformed and over the limit then failed as one or the other by chance.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -20,6 +22,7 @@ class ContentDecoder
 {
 public:
     static constexpr qsizetype kPieceBytes = 64 * 1024;
+    static constexpr qsizetype kSliceBytes = 16 * 1024;
     // Codings other than identity one answer may have; more fail the decoder.
     static constexpr size_t kMaxLayers = 4;
 
@@ -41,7 +44,8 @@ public:
 
     // The next coded bytes. False once failed or stopped by the sink.
     bool feed(QByteArrayView bytes);
-    // The coded body is over: false when a coding's stream ended early.
+    // The coded body is over: decodes what is staged; false when a coding's stream ended
+    // early.
     bool finish();
 
     class Layer;
@@ -51,6 +55,7 @@ private:
 
     std::vector<std::unique_ptr<Layer>> m_layers; // outermost (last applied) first
     Sink m_sink;
+    QByteArray m_staged; // coded bytes short of a slice
     QString m_failure;
     bool m_stopped = false;
 };

@@ -412,7 +412,8 @@ bool HTTPResponseParser::keep(QByteArrayView decoded)
 void HTTPResponseParser::finishBody()
 {
     if (m_decoder && !m_decoder->finish()) {
-        fail(Failure::malformed, m_decoder->failure());
+        if (m_state != State::failed) // else the body passed its limit as the last bytes were decoded
+            fail(Failure::malformed, m_decoder->failure());
         return;
     }
     m_state = State::done;

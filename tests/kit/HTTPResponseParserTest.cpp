@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using mvk::HTTPResponseParser;
 using mvk::test::Outcome;
 
@@ -131,9 +133,10 @@ TEST(HTTPResponseParser, TheBodyLimitCountsDecodedBytes)
 }
 
 // Inputs the fuzz target found read otherwise in pieces than whole: each is read whole and
-// in pieces of the sizes given, and then closed each way.
+// in pieces of the sizes given, under the fuzz target's body limit, and then closed each way.
 TEST(HTTPResponseParser, PiecesReadAsTheWhole)
 {
+    constexpr qint64 kFuzzBodyLimit = 1024 * 1024;
     struct Case
     {
         const char *name;
@@ -146,21 +149,29 @@ TEST(HTTPResponseParser, PiecesReadAsTheWhole)
         {"a zstd frame of an older format",
          QByteArray::fromBase64("AQAAAkhUVFAvMS4xIDIwMCBPSA0KQ29udGVudC1FbmNvZGluZzogenN0ZA0KQ29udGVuZzogbjA2DQoNCie1L/0EWAEEAK0yra2tra0CQAEHSFRUUC8xLjGtra1jra2tra2tg3N0ZA0KQ29udGVuBgAAAAAAAAAgMjAwIE9LDQpn").sliced(4),
          {2, 1, 1, 3}},
+        // A zstd frame both malformed and decoding past the limit: given all at once the
+        // library saw the fault first, given a few bytes at a time it first decoded past the
+        // limit. The decoders now take the coded bytes in slices at fixed offsets.
+        {"a zstd frame both malformed and too large", QByteArray::fromBase64("AAYQJEhUVFAvMS4xIDIwMCBLDQpDb250ZW50LUVuY29kaW5nOiB6c3RkDQpDb250OiAxMg0KDQootS/9BDxaXQoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCggAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAARpAC4=").sliced(4),
+         {1, 7, 17, 37}},
     };
     using Closure = HTTPResponseParser::Closure;
     for (const Case &c : cases) {
-        for (Closure closure : {Closure::confirmed, Closure::unconfirmed, Closure::reset}) {
-            SCOPED_TRACE(std::string(c.name) + " closed " + std::to_string(int(closure)));
-            HTTPResponseParser whole;
+        for (std::optional<Closure> closure : {std::optional<Closure>(), std::optional(Closure::confirmed),
+                                               std::optional(Closure::unconfirmed), std::optional(Closure::reset)}) {
+            SCOPED_TRACE(std::string(c.name) + (closure ? " closed " + std::to_string(int(*closure)) : " open"));
+            HTTPResponseParser whole(kFuzzBodyLimit);
             whole.feed(c.wire);
-            HTTPResponseParser pieces;
+            HTTPResponseParser pieces(kFuzzBodyLimit);
             for (qsizetype at = 0, turn = 0; at < c.wire.size(); ++turn) {
                 const qsizetype size = qMin(c.pieces[turn % c.pieces.size()], c.wire.size() - at);
                 pieces.feed(QByteArrayView(c.wire).sliced(at, size));
                 at += size;
             }
-            whole.closed(closure);
-            pieces.closed(closure);
+            if (closure) {
+                whole.closed(*closure);
+                pieces.closed(*closure);
+            }
             EXPECT_EQ(pieces.state(), whole.state());
             EXPECT_EQ(pieces.failureKind(), whole.failureKind());
             EXPECT_EQ(pieces.failure(), whole.failure());
