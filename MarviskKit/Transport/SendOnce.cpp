@@ -1,6 +1,7 @@
 #include "MarviskKit/Transport/SendOnce.h"
 
 #include "MarviskKit/Async/TaskHandle.h"
+#include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/ChangeNotifier.h"
 #include "MarviskKit/Transport/ClientIdentity.h"
 #include "MarviskKit/Transport/HTTPResponseParser.h"
@@ -18,10 +19,13 @@
 #include <QSslSocket>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -148,7 +152,7 @@ QByteArray requestHead(const Hop &hop, qint64 bodySize)
         head += name + ": " + value + "\r\n";
     if (bodySize >= 0)
         head += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
-    head += "Accept-Encoding: identity\r\nConnection: close\r\n\r\n";
+    head += "Accept-Encoding: zstd, br, gzip, deflate\r\nConnection: close\r\n\r\n";
     return head;
 }
 
@@ -178,9 +182,16 @@ public:
         // Over TLS, bytesWritten fires once bytes are encrypted into the socket's own buffer;
         // only encryptedBytesWritten says they left for the network (it fires for the
         // handshake too).
-        if (isTLS(m_hop.url))
+        if (isTLS(m_hop.url)) {
             connect(&m_socket, &QSslSocket::encryptedBytesWritten, this, &OneConnection::written);
-        else
+            // Only the peer's close_notify says a body read to the close is whole; a TCP
+            // close or a reset raises no alert.
+            connect(&m_socket, &QSslSocket::alertReceived, this,
+                    [this](QSsl::AlertLevel level, QSsl::AlertType type, const QString &) {
+                        if (level == QSsl::AlertLevel::Warning && type == QSsl::AlertType::CloseNotify)
+                            m_closeNotified = true;
+                    });
+        } else
             connect(&m_socket, &QAbstractSocket::bytesWritten, this, &OneConnection::written);
         connect(&m_socket, &QAbstractSocket::errorOccurred, this, &OneConnection::socketFailed);
         connect(&m_socket, &QAbstractSocket::disconnected, this, &OneConnection::closedByPeer);
@@ -216,10 +227,10 @@ public:
             co_await m_changed.changed();
         m_cancel.throwIfCancelled();
         if (m_failure)
-            throw *m_failure;
+            std::rethrow_exception(m_failure);
     }
 
-    const HTTPResponseParser &answer() const { return m_parser; }
+    HTTPResponseParser &answer() { return m_parser; }
 
 private:
     bool openBody()
@@ -227,9 +238,9 @@ private:
         if (!m_hop.bodyFile.isEmpty()) {
             m_file = std::make_unique<QFile>(m_hop.bodyFile);
             if (!m_file->open(QIODevice::ReadOnly)) {
-                m_failure = TransportError(QNetworkReply::UnknownNetworkError,
-                                           QStringLiteral("The request body could not be read for %1")
-                                               .arg(loggableURL(m_hop.url)));
+                m_failure = std::make_exception_ptr(
+                    TransportError(QNetworkReply::UnknownNetworkError,
+                                   QStringLiteral("The request body could not be read for %1").arg(loggableURL(m_hop.url))));
                 end();
                 return false;
             }
@@ -298,9 +309,9 @@ private:
             if (chunk.isEmpty()) {
                 // The body file shrank under us: the server gets less than announced and
                 // must not take it for the request.
-                m_failure = TransportError(QNetworkReply::UnknownNetworkError,
-                                           QStringLiteral("The request body ended early for %1")
-                                               .arg(loggableURL(m_hop.url)));
+                m_failure = std::make_exception_ptr(
+                    TransportError(QNetworkReply::UnknownNetworkError,
+                                   QStringLiteral("The request body ended early for %1").arg(loggableURL(m_hop.url))));
                 end();
                 return;
             }
@@ -328,7 +339,8 @@ private:
     // A server may answer at once (413 before the body is in) and close without reading the
     // rest. A write failing then makes Qt close the socket before the answer already queued
     // for it is read, so over plain TCP a second handle on the socket keeps that answer
-    // readable until this connection ends.
+    // readable until this connection ends. It also tells a reset from an orderly close, which
+    // Qt reports alike.
     void holdArrivals()
     {
         const qintptr descriptor = m_socket.socketDescriptor();
@@ -352,6 +364,22 @@ private:
         }
     }
 
+    // Whether the peer reset the connection: the reset's error is still pending, or (once Qt
+    // has read it) the connection is closed outright, where an orderly close from the peer
+    // leaves it waiting for this side's close.
+    bool wasReset() const
+    {
+        if (m_held < 0)
+            return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(m_held, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == ECONNRESET)
+            return true;
+        tcp_info info{};
+        size = sizeof info;
+        return ::getsockopt(m_held, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_CLOSE;
+    }
+
     void releaseHeld()
     {
         if (m_held >= 0)
@@ -359,20 +387,45 @@ private:
         m_held = -1;
     }
 
+    // What the socket holds, a piece at a time, so no second copy of a large arrival is made.
+    void readSocket()
+    {
+        char bytes[64 * 1024];
+        while (!m_parser.isDone() && !m_parser.hasFailed()) {
+            const qint64 n = m_socket.read(bytes, sizeof bytes);
+            if (n <= 0)
+                break;
+            m_parser.feed(QByteArrayView(bytes, n));
+        }
+    }
+
     void readAnswer()
     {
         if (m_ended)
             return;
         restartTimer();
-        m_parser.feed(m_socket.readAll());
+        readSocket();
         settleIfDone();
     }
 
+    // A cut answer fails as a lost connection, a malformed one as ProtocolFailure, one over
+    // the body limit as ResponseTooLargeError.
     void settleIfDone()
     {
         if (m_parser.hasFailed()) {
-            m_failure = TransportError(QNetworkReply::ProtocolFailure,
-                                       QStringLiteral("%1 for %2").arg(m_parser.failure(), loggableURL(m_hop.url)));
+            switch (m_parser.failureKind()) {
+            case HTTPResponseParser::Failure::cut:
+                fail(QNetworkReply::RemoteHostClosedError);
+                return;
+            case HTTPResponseParser::Failure::tooLarge:
+                m_failure = std::make_exception_ptr(ResponseTooLargeError(m_parser.bodyLimit()));
+                break;
+            case HTTPResponseParser::Failure::malformed:
+            case HTTPResponseParser::Failure::none:
+                m_failure = std::make_exception_ptr(TransportError(
+                    QNetworkReply::ProtocolFailure, QStringLiteral("%1 for %2").arg(m_parser.failure(), loggableURL(m_hop.url))));
+                break;
+            }
             end();
         } else if (m_parser.isDone()) {
             end();
@@ -383,16 +436,18 @@ private:
     {
         if (m_ended)
             return;
-        m_parser.feed(m_socket.readAll());
+        readSocket();
         readHeld();
         if (!m_parser.isDone() && !m_parser.hasFailed()) {
-            m_parser.closed();
-            if (!m_parser.isDone()) {
-                fail(QNetworkReply::RemoteHostClosedError);
-                return;
-            }
+            using Closure = HTTPResponseParser::Closure;
+            const Closure how = isTLS(m_hop.url) ? (m_closeNotified ? Closure::confirmed : Closure::unconfirmed)
+                                : wasReset()     ? Closure::reset
+                                                 : Closure::confirmed;
+            m_parser.closed(how);
         }
         settleIfDone();
+        if (!m_ended)
+            fail(QNetworkReply::RemoteHostClosedError);
     }
 
     void socketFailed(QAbstractSocket::SocketError error)
@@ -404,7 +459,7 @@ private:
             return;
         }
         // Whatever failed, a complete answer that arrived first is the answer.
-        m_parser.feed(m_socket.readAll());
+        readSocket();
         readHeld();
         if (m_parser.isDone())
             end();
@@ -416,7 +471,7 @@ private:
     {
         if (m_ended)
             return;
-        m_failure = failureFor(code, m_hop.url);
+        m_failure = std::make_exception_ptr(failureFor(code, m_hop.url));
         end();
     }
 
@@ -442,12 +497,13 @@ private:
     ChangeNotifier m_changed;
     std::unique_ptr<QFile> m_file;
     HTTPResponseParser m_parser;
-    std::optional<TransportError> m_failure;
+    std::exception_ptr m_failure;
     qint64 m_bodySize = -1;
     qint64 m_bodyQueued = 0;
     qint64 m_reported = 0;
     int m_held = -1;
     bool m_headSent = false;
+    bool m_closeNotified = false;
     bool m_ended = false;
 };
 
@@ -504,8 +560,8 @@ QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest req
         {
             auto connection = std::make_unique<OneConnection>(net.data(), hop, options, cancel);
             co_await connection->finished();
-            answer = HTTPAnswer{connection->answer().status(), connection->answer().headers(),
-                                connection->answer().body()};
+            HTTPResponseParser &read = connection->answer();
+            answer = HTTPAnswer{read.status(), read.headers(), read.takeBody()};
         } // the socket and the body file are closed here
         cancel.throwIfCancelled();
 

@@ -12,7 +12,9 @@
 // proxy, the request's transfer time-out (restarted by any progress), cancellation through
 // the token. Each connection carries one exchange ("Connection: close"), so a request never
 // meets a connection the server has already given up on. A body leaves at the network's
-// pace (over TLS too): the process holds at most kSendOnceWindow of it.
+// pace (over TLS too): the process holds at most kSendOnceWindow of it. The answer is asked
+// for and decoded in the content codings the GET road uses, and its decoded body is held
+// to kAnswerBodyLimit.
 #include "MarviskKit/Async/CancellationToken.h"
 #include "MarviskKit/Async/MonotonicClock.h"
 #include "MarviskKit/Async/Sleep.h"
@@ -31,7 +33,7 @@ class QNetworkAccessManager;
 
 namespace mvk {
 
-// The final answer of an exchange (after any redirects): status, headers, whole body.
+// The final answer of an exchange (after any redirects): status, headers, whole decoded body.
 struct HTTPAnswer
 {
     int status = -1;
@@ -63,9 +65,11 @@ struct SendOnceOptions
 bool mustNotRepeat(HTTPMethod method);
 
 // Sends `request` once and returns its answer, whatever the status. `session` lends its
-// proxy settings and default transfer time-out. Throws TransportError (no answer, a lost
-// connection, a malformed answer as ProtocolFailure, a time-out, TLS, a refused address or
-// redirect), CancellationError.
+// proxy settings and default transfer time-out. Throws TransportError (no answer; a lost
+// connection or an answer cut short as RemoteHostClosedError; a malformed answer or one in
+// a coding it cannot undo as ProtocolFailure; a time-out, TLS, a refused address or
+// redirect), ResponseTooLargeError (a decoded body over kAnswerBodyLimit),
+// CancellationError.
 QCoro::Task<HTTPAnswer> sendOnce(QNetworkAccessManager *session, HTTPRequest request, SendOnceOptions options = {},
                                  CancellationToken cancel = {});
 

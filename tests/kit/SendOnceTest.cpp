@@ -4,6 +4,7 @@
 // answer given before the body was read, and over TLS sends its body at the pace of the
 // server's reading: flat memory, honest progress, a time-out that only silence ends.
 #include "MarviskKit/Transport/APIClient.h"
+#include "MarviskKit/Transport/APIError.h"
 #include "MarviskKit/Transport/NetworkSession.h"
 #include "MarviskKit/Transport/SendOnce.h"
 #include "MarviskKit/Transport/TransportError.h"
@@ -16,12 +17,17 @@
 #include "fixtures/StandinTLS.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <memory>
+
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <linux/sockios.h>
 
 using mvk::APIClient;
 using mvk::Endpoint;
@@ -146,6 +152,18 @@ mvk::HTTPRequest trustingPost(const APIClient &api, const Endpoint &endpoint)
     return request;
 }
 
+// Hands each connection of `server` to `answer` once its whole request is in.
+void answerEachRequest(RawServer &server, std::function<void(QSslSocket *, const RequestReader &)> answer)
+{
+    server.onConnection = [answer = std::move(answer)](QSslSocket *socket) {
+        auto reader = std::make_shared<RequestReader>();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, answer] {
+            if (!reader->complete() && reader->take(socket->readAll()))
+                answer(socket, *reader);
+        });
+    };
+}
+
 } // namespace
 
 TEST(SendOnce, TLSIsVerifiedAndARedirectNeverLeavesIt)
@@ -215,36 +233,107 @@ TEST(SendOnce, TheSessionsProxyCarriesTheConnection)
     }
 }
 
-// Each framing written by a server as it stands, after the request was read: what the parser
-// makes of it is what sendOnce answers; a malformed answer is ProtocolFailure, one cut short
-// by the close RemoteHostClosedError.
+// Ends a connection as `ending` says once all that was written has left this side: a close
+// (over TLS after a close_notify), a close with no close_notify (a shutdown of the TCP
+// stream under TLS), or a reset (a close that discards, with lingering off).
+static void endConnection(QSslSocket *socket, mvk::test::Ending ending)
+{
+    using mvk::test::Ending;
+    if (ending == Ending::open)
+        return;
+    if (ending == Ending::close || (ending == Ending::abort && !socket->isEncrypted())) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const int fd = int(socket->socketDescriptor());
+    int queued = 0;
+    if (socket->bytesToWrite() > 0 || socket->encryptedBytesToWrite() > 0 || ::ioctl(fd, SIOCOUTQ, &queued) != 0
+        || queued > 0) {
+        QTimer::singleShot(1, socket, [socket, ending] { endConnection(socket, ending); });
+        return;
+    }
+    if (ending == Ending::abort) {
+        ::shutdown(fd, SHUT_WR);
+        return;
+    }
+    const linger discard{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &discard, sizeof discard);
+    socket->abort();
+}
+
+// Each framing written by a server as it stands, after the request was read, plain and over
+// TLS, and the connection ended as the case says: what the parser makes of it is what
+// sendOnce answers; a malformed answer is ProtocolFailure, one cut short (by a close, a
+// reset, or over TLS a close without close_notify) RemoteHostClosedError, one over the
+// answer limit ResponseTooLargeError.
 TEST(SendOnce, ReadsEveryFramingAServerMaySend)
 {
-    for (const mvk::test::AnswerFraming &c : mvk::test::answerFramings()) {
-        SCOPED_TRACE(c.name);
-        RawServer server;
-        ASSERT_TRUE(server.isListening());
-        server.onConnection = [&c](QSslSocket *socket) {
-            auto reader = std::make_shared<RequestReader>();
-            QObject::connect(socket, &QIODevice::readyRead, socket, [socket, reader, &c] {
-                if (reader->complete() || !reader->take(socket->readAll()))
-                    return;
+    using mvk::test::Outcome;
+    for (bool tls : {false, true}) {
+        if (tls && !QSslSocket::supportsSsl())
+            continue;
+        for (const mvk::test::AnswerFraming &c : mvk::test::answerFramings()) {
+            SCOPED_TRACE(std::string(c.name) + (tls ? ", TLS" : ", plain"));
+            RawServer server(tls);
+            ASSERT_TRUE(server.isListening());
+            answerEachRequest(server, [&c](QSslSocket *socket, const RequestReader &) {
                 socket->write(c.wire);
-                if (c.closeAfter)
-                    socket->disconnectFromHost();
+                endConnection(socket, c.ending);
             });
-        };
-        QNetworkAccessManager session;
-        mvk::HTTPRequest request = post(server.url(QStringLiteral("/api/x")), "{}");
-        request.request.setTransferTimeout(60'000); // keeps a broken case from hanging only
-        if (c.done) {
-            const mvk::HTTPAnswer answer = mvk::test::run(mvk::sendOnce(&session, std::move(request)));
-            EXPECT_EQ(answer.status, c.status);
-            EXPECT_EQ(answer.body, c.body);
-        } else {
-            const auto failure = mvk::test::failureOf<mvk::TransportError>(mvk::sendOnce(&session, std::move(request)));
-            EXPECT_EQ(failure.code(), c.closeAfter ? QNetworkReply::RemoteHostClosedError : QNetworkReply::ProtocolFailure);
+            QNetworkAccessManager session;
+            mvk::HTTPRequest request = post(server.url(QStringLiteral("/api/x")), "{}");
+            request.request.setTransferTimeout(60'000); // keeps a broken case from hanging only
+            switch (c.expected(tls)) {
+            case Outcome::done: {
+                const mvk::HTTPAnswer answer = mvk::test::run(mvk::sendOnce(&session, std::move(request)));
+                EXPECT_EQ(answer.status, c.status);
+                EXPECT_EQ(answer.body, c.body);
+                break;
+            }
+            case Outcome::tooLarge: {
+                const auto failure = mvk::test::failureOf<mvk::ResponseTooLargeError>(mvk::sendOnce(&session, std::move(request)));
+                EXPECT_EQ(failure.limit(), mvk::kAnswerBodyLimit);
+                break;
+            }
+            case Outcome::malformed:
+            case Outcome::cut: {
+                const auto failure = mvk::test::failureOf<mvk::TransportError>(mvk::sendOnce(&session, std::move(request)));
+                EXPECT_EQ(failure.code(), c.expected(tls) == Outcome::cut ? QNetworkReply::RemoteHostClosedError
+                                                                          : QNetworkReply::ProtocolFailure);
+                break;
+            }
+            }
         }
+    }
+}
+
+// A large coded answer over TLS: the process holds about one copy of the decoded body, never
+// the coded bytes beside growing copies of it.
+TEST(SendOnce, ALargeAnswerIsHeldOnce)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    constexpr qint64 size = 64LL * 1024 * 1024;
+    QByteArray text(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        text[i] = char('a' + (i * 7919 % 26));
+    const QByteArray wire = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n"
+                            + mvk::test::chunked(mvk::test::gzipped(text), 256 * 1024);
+    const QByteArray expected = text.first(4096);
+    text = {};
+    RawServer server(true);
+    ASSERT_TRUE(server.isListening());
+    answerEachRequest(server, [&wire](QSslSocket *socket, const RequestReader &) { socket->write(wire); });
+    QNetworkAccessManager session;
+    mvk::test::resetPeak();
+    const qint64 before = mvk::test::statusKiB("VmRSS:");
+    const mvk::HTTPAnswer answer = mvk::test::run(mvk::sendOnce(&session, post(server.url(QStringLiteral("/big")), "{}")));
+    const qint64 grownKiB = mvk::test::statusKiB("VmHWM:") - before;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body.size(), size);
+    EXPECT_EQ(answer.body.first(4096), expected);
+    if (!mvk::test::kSanitized) {
+        EXPECT_LT(grownKiB, size / 1024 * 3 / 2);
     }
 }
 
@@ -418,4 +507,33 @@ TEST(SendOnce, ATransferTimeOutEndsAnExchangeThatFallsSilent)
     QNetworkAccessManager session;
     const auto failure = mvk::test::failureOf<mvk::TransportError>(mvk::sendOnce(&session, std::move(request), options));
     EXPECT_EQ(failure.code(), QNetworkReply::TimeoutError);
+}
+
+// Both roads ask for the same content codings: what Qt's layer asks for on a GET is what a
+// POST asks for, so a server that compresses treats them alike.
+TEST(SendOnce, AsksForTheCodingsTheGetRoadAsksFor)
+{
+    RawServer server;
+    ASSERT_TRUE(server.isListening());
+    QList<QByteArray> asked;
+    answerEachRequest(server, [&asked](QSslSocket *socket, const RequestReader &request) {
+        QByteArray value;
+        for (const QByteArray &line : request.head.split('\n'))
+            if (line.toLower().startsWith("accept-encoding:"))
+                value = line.mid(16).trimmed();
+        asked.append(value);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+        socket->disconnectFromHost();
+    });
+    QNetworkAccessManager session;
+    {
+        std::unique_ptr<QNetworkReply> reply(session.get(QNetworkRequest(server.url(QStringLiteral("/get")))));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(mvk::test::run(mvk::sendOnce(&session, post(server.url(QStringLiteral("/post")), "{}"))).status, 200);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_FALSE(asked[0].isEmpty());
+    EXPECT_EQ(asked[1], asked[0]);
 }
