@@ -51,9 +51,13 @@ void WebSnippetView::measure()
     const QPointer<WebSnippetView> alive(this);
     m_page->runJavaScript(QStringLiteral("document.body.scrollHeight"), QWebEngineScript::ApplicationWorld,
                           [alive](const QVariant &height) {
+                              // A page destroyed with the view answers its pending scripts
+                              // with no value from its destructor, while the view is half
+                              // gone: the value is looked at before the view.
                               const int type = height.typeId();
-                              if (alive && (type == QMetaType::Double || type == QMetaType::Int
-                                            || type == QMetaType::LongLong))
+                              if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong)
+                                  return;
+                              if (alive)
                                   alive->m_host->pageHeightMeasured(height.toReal());
                           });
 }
