@@ -56,10 +56,9 @@ void SendButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(theme.color(isEnabled() ? ThemeColor::accent : ThemeColor::surfaceLight));
     // Focused, the circle draws in from the ring so the ring shows against the fill.
-    const QRectF ring = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     p.drawEllipse(hasFocus() ? QRectF(rect()).adjusted(3, 3, -3, -3) : QRectF(rect()));
     if (hasFocus())
-        theme.paintFocusRing(p, ring, ring.height() / 2.0);
+        theme.paintFocusRingInside(p, rect(), height() / 2.0 - 0.75); // a circle
     const QColor arrow = isEnabled() ? QColor(Qt::white) : theme.color(ThemeColor::textMuted);
     const QRect icon(7, 7, 14, 14);
     symbolIcon(QStringLiteral("arrow.up"), arrow, MacTheme::pointSize(12) * 1.4).paint(&p, icon);

@@ -67,10 +67,8 @@ void WebToggle::paintEvent(QPaintEvent *)
     p.setPen(color);
     p.setFont(font());
     p.drawText(QRect(globe.right() + 1 + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, labelText());
-    if (hasFocus()) {
-        const QRectF ring = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-        theme.paintFocusRing(p, ring, ring.height() / 2.0);
-    }
+    if (hasFocus())
+        theme.paintFocusRingInside(p, rect(), height() / 2.0 - 0.75); // a capsule
 }
 
 } // namespace mvk

@@ -38,7 +38,7 @@ void MacPrimaryButton::paintEvent(QPaintEvent *)
     painter.setBrush(look.fill);
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     if (hasFocus())
-        MacTheme::instance().paintFocusRing(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), height() / 2.0);
+        MacTheme::instance().paintFocusRingInside(painter, rect(), height() / 2.0);
     painter.setPen(look.foreground);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -110,7 +110,7 @@ void IconButton::paintEvent(QPaintEvent *)
         p.drawEllipse(QRectF(iconRect.right() - 3 + 6, iconRect.top() - 3 - 4, 6, 6));
     }
     if (hasFocus())
-        MacTheme::instance().paintFocusRing(p, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 7);
+        MacTheme::instance().paintFocusRingInside(p, rect(), 7);
 }
 
 // QuietRowButton ------------------------------------------------------------------------

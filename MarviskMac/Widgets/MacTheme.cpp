@@ -337,4 +337,10 @@ void MacTheme::paintFocusRing(QPainter &painter, const QRectF &shape, qreal radi
     painter.restore();
 }
 
+void MacTheme::paintFocusRingInside(QPainter &painter, const QRect &bounds, qreal radius) const
+{
+    constexpr qreal halfStroke = 0.75;
+    paintFocusRing(painter, QRectF(bounds).adjusted(halfStroke, halfStroke, -halfStroke, -halfStroke), radius);
+}
+
 } // namespace mvk

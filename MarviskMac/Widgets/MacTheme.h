@@ -105,6 +105,9 @@ public:
     // The keyboard focus ring: a 1.5-point stroke in the strong accent around `shape` (a
     // rounded rectangle of corner `radius`), drawn inside a control's own rectangle.
     void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius) const;
+    // The ring along the inside edge of a control's rectangle `bounds`: the stroke's outer
+    // side on its edge, `radius` the corner of the stroke's centre line.
+    void paintFocusRingInside(QPainter &painter, const QRect &bounds, qreal radius) const;
 
     // The widget palette built from the theme colours of one scheme.
     static QPalette palette(bool dark);

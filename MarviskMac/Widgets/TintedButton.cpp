@@ -43,7 +43,7 @@ void TintedButton::paintEvent(QPaintEvent *)
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
     if (hasFocus())
-        MacTheme::instance().paintFocusRing(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10);
+        MacTheme::instance().paintFocusRingInside(painter, rect(), 10);
 }
 
 } // namespace mvk

@@ -127,9 +127,7 @@ public:
         // The keyboard's row, while the list has the focus.
         if (option.state.testFlag(QStyle::State_HasFocus) && item->isActivatable()) {
             p->setOpacity(1);
-            p->setPen(QPen(theme.color(ThemeColor::accentStrong), 1.5));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 7, 7);
+            theme.paintFocusRingInside(*p, r, 7);
         }
         p->restore();
     }
