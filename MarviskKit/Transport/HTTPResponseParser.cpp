@@ -1,5 +1,6 @@
 #include "MarviskKit/Transport/HTTPResponseParser.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mvk {
@@ -23,6 +24,13 @@ QByteArrayView withoutCR(QByteArrayView line)
     return line.endsWith('\r') ? line.chopped(1) : line;
 }
 
+// Whether every byte of `text` is of the kind `is` tells.
+template<typename Is>
+bool every(QByteArrayView text, Is is)
+{
+    return std::all_of(text.begin(), text.end(), is);
+}
+
 // RFC 9110's tchar.
 bool isTokenChar(char c)
 {
@@ -36,12 +44,7 @@ bool isTokenChar(char c)
 
 bool isToken(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return false;
-    for (char c : text)
-        if (!isTokenChar(c))
-            return false;
-    return true;
+    return !text.isEmpty() && every(text, isTokenChar);
 }
 
 bool isDigit(char c)
@@ -51,12 +54,7 @@ bool isDigit(char c)
 
 bool isDigits(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return false;
-    for (char c : text)
-        if (!isDigit(c))
-            return false;
-    return true;
+    return !text.isEmpty() && every(text, isDigit);
 }
 
 bool isHexDigit(char c)
@@ -82,19 +80,13 @@ QByteArrayView trimmedOWS(QByteArrayView text)
 // A field value may hold no CR, LF or NUL.
 bool isFieldValue(QByteArrayView value)
 {
-    for (char c : value)
-        if (c == '\r' || c == '\n' || c == '\0')
-            return false;
-    return true;
+    return every(value, [](char c) { return c != '\r' && c != '\n' && c != '\0'; });
 }
 
 // No control character but HTAB.
 bool isVisibleText(QByteArrayView text)
 {
-    for (char c : text)
-        if ((uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7f)
-            return false;
-    return true;
+    return every(text, [](char c) { return (uchar(c) >= 0x20 || c == '\t') && uchar(c) != 0x7f; });
 }
 
 // The elements of all field lines of that name read as one list, without parameters and
